@@ -1,0 +1,3 @@
+#include "printerchoice.h"
+void TakeSystemPrinterDefaults(AppSettings &) {}
+void ApplyPrinterChoice(AppSettings &) {}

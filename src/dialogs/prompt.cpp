@@ -1,0 +1,183 @@
+#include "prompt.h"
+#include "record/textfile.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace Prompt {
+namespace {
+MessageResponder g_messageResponder;
+FileResponder g_fileResponder;
+QList<MessageRequest> g_messages;
+QList<FileRequest> g_files;
+QList<Answer> g_messageScript;
+QList<FileAnswer> g_fileScript;
+bool g_messageScripted = false;
+bool g_fileScripted = false;
+
+QMessageBox::Icon qtIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+}  // namespace
+
+Answer message(QWidget *parent, const MessageRequest &request)
+{
+    if (g_messageScripted) {
+        g_messages.append(request);
+        return g_messageScript.isEmpty() ? Answer::Cancel : g_messageScript.takeFirst();
+    }
+    if (g_messageResponder) {
+        g_messages.append(request);
+        return g_messageResponder(request);
+    }
+    QMessageBox box(qtIcon(request.Symbol), request.Title, request.Text, QMessageBox::NoButton, parent);
+    QList<QPair<QPushButton *, Answer>> buttons;
+    auto add = [&](const QString &caption, QMessageBox::ButtonRole role, Answer a) {
+        buttons.append({box.addButton(caption, role), a});
+    };
+    switch (request.Kind) {
+    case Buttons::Ok:
+        add(QStringLiteral("OK"), QMessageBox::AcceptRole, Answer::Ok);
+        break;
+    case Buttons::OkCancel:
+        add(QStringLiteral("OK"), QMessageBox::AcceptRole, Answer::Ok);
+        add(QStringLiteral("キャンセル"), QMessageBox::RejectRole, Answer::Cancel);
+        break;
+    case Buttons::YesNo:
+        add(QStringLiteral("はい(&Y)"), QMessageBox::YesRole, Answer::Yes);
+        add(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole, Answer::No);
+        break;
+    case Buttons::YesNoCancel:
+        add(QStringLiteral("はい(&Y)"), QMessageBox::YesRole, Answer::Yes);
+        add(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole, Answer::No);
+        add(QStringLiteral("キャンセル"), QMessageBox::RejectRole, Answer::Cancel);
+        break;
+    }
+    if (request.DefaultButton >= 0 && request.DefaultButton < buttons.size())
+        box.setDefaultButton(buttons[request.DefaultButton].first);
+    box.exec();
+    for (const auto &b : buttons)
+        if (box.clickedButton() == b.first)
+            return b.second;
+    // The close box answers like Cancel where there is one, else like the only button.
+    if (request.Kind == Buttons::YesNo)
+        return Answer::No;
+    return request.Kind == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+}
+
+Answer message(QWidget *parent, const QString &text, const QString &title, Buttons kind, Icon symbol,
+               int defaultButton)
+{
+    MessageRequest r;
+    r.Text = text;
+    r.Title = title;
+    r.Kind = kind;
+    r.Symbol = symbol;
+    r.DefaultButton = defaultButton;
+    return message(parent, r);
+}
+
+QStringList QtFilters(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty() && parts[i + 1].isEmpty())
+            continue;
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return out;
+}
+
+FileAnswer file(QWidget *parent, const FileRequest &request)
+{
+    if (g_fileScripted) {
+        g_files.append(request);
+        return g_fileScript.isEmpty() ? FileAnswer{} : g_fileScript.takeFirst();
+    }
+    if (g_fileResponder) {
+        g_files.append(request);
+        return g_fileResponder(request);
+    }
+    QFileDialog dlg(parent, request.Title);
+    dlg.setOption(QFileDialog::DontUseNativeDialog, false);
+    const QStringList filters = QtFilters(request.Filter);
+    dlg.setNameFilters(filters);
+    if (request.SelectedFilter >= 0 && request.SelectedFilter < filters.size())
+        dlg.selectNameFilter(filters[request.SelectedFilter]);
+    if (request.Save) {
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        // The program asks its own questions before replacing a file.
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    } else {
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (!request.ProposedName.isEmpty()) {
+        QFileInfo fi(request.ProposedName);
+        if (fi.isAbsolute() || request.ProposedName.contains(QLatin1Char('/')))
+            dlg.setDirectory(fi.absolutePath());
+        else if (!request.Folder.isEmpty())
+            dlg.setDirectory(request.Folder);
+        dlg.selectFile(fi.fileName());
+    } else if (!request.Folder.isEmpty()) {
+        dlg.setDirectory(request.Folder);
+    }
+    FileAnswer a;
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return a;
+    a.Cancelled = false;
+    a.Path = dlg.selectedFiles().first();
+    a.SelectedFilter = qMax(0, filters.indexOf(dlg.selectedNameFilter()));
+    return a;
+}
+
+void ShowFileError(QWidget *parent, const FileError &err)
+{
+    if (!err.isSet())
+        return;
+    message(parent, err.Path, err.Description, Buttons::Ok, Icon::Information);
+}
+
+void setMessageResponder(MessageResponder responder) { g_messageResponder = std::move(responder); }
+void setFileResponder(FileResponder responder) { g_fileResponder = std::move(responder); }
+void clearResponders()
+{
+    g_messageResponder = nullptr;
+    g_fileResponder = nullptr;
+    g_messageScripted = g_fileScripted = false;
+    g_messageScript.clear();
+    g_fileScript.clear();
+}
+const QList<MessageRequest> &recordedMessages() { return g_messages; }
+const QList<FileRequest> &recordedFileRequests() { return g_files; }
+void clearRecorded()
+{
+    g_messages.clear();
+    g_files.clear();
+}
+void scriptMessages(const QList<Answer> &answers)
+{
+    g_messageScripted = true;
+    g_messageScript = answers;
+}
+void scriptFiles(const QList<FileAnswer> &answers)
+{
+    g_fileScripted = true;
+    g_fileScript = answers;
+}
+
+}  // namespace Prompt

@@ -1,0 +1,71 @@
+#pragma once
+// Every message box and file dialog of the program goes through here, so that
+// a test can answer them without a modal window ever blocking it.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+struct FileError;
+
+namespace Prompt {
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Icon { None, Information, Question, Warning, Critical };
+enum class Answer { Ok, Cancel, Yes, No };
+
+struct MessageRequest {
+    QString Text;
+    QString Title;
+    Buttons Kind = Buttons::Ok;
+    Icon Symbol = Icon::None;
+    int DefaultButton = 0;  // index among the buttons, from the left
+};
+
+// A filter list as the dialogs take it: description and pattern pairs, each
+// followed by "|": "説明 (*.CSE)|*.CSE|すべてのファイル (*.*)|*.*|".
+struct FileRequest {
+    bool Save = false;
+    QString Title;
+    QString Filter;
+    int SelectedFilter = 0;   // index of the first selected filter
+    QString ProposedName;     // save dialogs: the proposed file name (may hold a folder)
+    QString Folder;           // initial folder, when not in ProposedName
+};
+
+struct FileAnswer {
+    bool Cancelled = true;
+    QString Path;
+    int SelectedFilter = 0;
+};
+
+Answer message(QWidget *parent, const MessageRequest &request);
+Answer message(QWidget *parent, const QString &text, const QString &title,
+               Buttons kind = Buttons::Ok, Icon symbol = Icon::None, int defaultButton = 0);
+FileAnswer file(QWidget *parent, const FileRequest &request);
+
+// Information box with the path as text and the system's description as title.
+// Nothing is shown for an empty error.
+void ShowFileError(QWidget *parent, const FileError &err);
+
+// Turns "A (*.X)|*.X|B|*.Y|" into Qt's name filters ("A (*.X) (*.X)" …) and back.
+QStringList QtFilters(const QString &filter);
+
+// --- for tests -----------------------------------------------------------
+// While a responder is installed, no window is shown: each request is passed
+// to it and its answer used. Requests are also recorded in order.
+using MessageResponder = std::function<Answer(const MessageRequest &)>;
+using FileResponder = std::function<FileAnswer(const FileRequest &)>;
+void setMessageResponder(MessageResponder responder);
+void setFileResponder(FileResponder responder);
+void clearResponders();
+const QList<MessageRequest> &recordedMessages();
+const QList<FileRequest> &recordedFileRequests();
+void clearRecorded();
+
+// A scripted queue of answers: each request takes the next; an empty queue
+// answers Cancel (and the request is still recorded).
+void scriptMessages(const QList<Answer> &answers);
+void scriptFiles(const QList<FileAnswer> &answers);
+
+}  // namespace Prompt

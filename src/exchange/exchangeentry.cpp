@@ -1,0 +1,2 @@
+#include "exchangeentry.h"
+void OpenExchangeWindow(QWidget *) {}

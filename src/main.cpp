@@ -1,0 +1,10 @@
+#include <QApplication>
+#include <memory>
+#include "mainwindow/startup.h"
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    std::unique_ptr<QWidget> w(StartMainWindow());
+    return app.exec();
+}

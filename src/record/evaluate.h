@@ -1,0 +1,12 @@
+#pragma once
+#include "testrecord.h"
+#include "settings.h"
+
+// Recomputes every result of the record in place: ReadingCount, HeadDiff,
+// the axis ranges, Q0, s0, k and its texts. Does nothing while Loading.
+// When k is undefined (L, D or s0 zero, Q0 not positive, c·L/D not positive)
+// Conductivity becomes 0 and the three k texts empty.
+void EvaluateTest(TestRecord &rec, const AppSettings &settings);
+
+// The largest power of ten not above x (x > 0); an exact power gives itself.
+double PowerOfTenBelow(double x);

@@ -1,0 +1,21 @@
+#pragma once
+// Reads the comma-separated fields of the data files. Fields run across line
+// ends; a quoted text ends at its closing quote and may hold commas and line
+// breaks. A field ends at a comma or at a line end outside quotes.
+#include <QString>
+
+class FieldReader {
+public:
+    explicit FieldReader(const QString &text);
+
+    bool atEnd() const;               // no field left (only blanks and line ends remain)
+    bool readText(QString *out);      // the next field as text (quotes removed)
+    bool readSingle(float *out);      // the next field as a number; false if it is not one
+    bool readInteger(qint16 *out);    // the next field as a 16-bit integer (rounded half even)
+    bool skip(int count = 1);
+
+private:
+    bool nextRaw(QString *out, bool *quoted);
+    QString m_text;
+    int m_pos = 0;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// Number patterns and number parsing used by every entry field, file and page.
+#include <QString>
+
+// Formats `value` through a picture pattern: "0", "0.0" … "0.00000000"
+// (fixed decimals, halves rounded away from zero), "0.00E+0", "0.0E-0",
+// "0E-00", "0.00E-00" (exponent forms: "E+" always signs the exponent,
+// "E-" only a negative one; at least as many exponent digits as shown).
+QString FormatNumber(double value, const QString &pattern);
+
+// As an entry field rewrites its text on leaving: a text that is a number is
+// formatted through the pattern, any other text passes unchanged.
+QString FormatText(const QString &text, const QString &pattern);
+
+// True when the whole text (surrounding blanks allowed) reads as a number.
+bool IsNumericText(const QString &text);
+
+// The number at the start of a text, 0 when the text starts with no number
+// ("12abc" → 12, "abc" → 0, " -1.5e2x" → -150, ".066" → 0.066).
+double LeadingNumber(const QString &text);
+
+// Rounds to a whole number, halves to the even neighbour (2.5 → 2, 3.5 → 4).
+long long RoundHalfEven(double value);
+
+// Rounds half away from zero to `decimals` places, as the patterns do.
+double RoundHalfAway(double value, int decimals);

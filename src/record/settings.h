@@ -1,0 +1,55 @@
+#pragma once
+// The options kept in "CSTSET.INI" and the staging copy the options window edits.
+#include <QString>
+#include "textfile.h"
+
+struct StagedOptions {
+    qint16 MaxData = 100;
+    qint16 UnitConversion = 0;
+    qint16 WakuWidth1 = 2;  // whole numbers in the staging copy
+    qint16 WakuWidth2 = 4;
+    qint16 GraphColor = 9;
+    qint16 GraphLineWid = 4;
+    qint16 GraphLineCol = 12;
+    float GraphMarkSize = 4;
+    qint16 QLineWid = 5;
+    qint16 QLineCol = 1;
+};
+
+struct AppSettings {
+    // Live values
+    qint16 MaxData = 100;
+    float WakuWidth1 = 2;
+    float WakuWidth2 = 4;
+    qint16 GraphColor = 9;
+    qint16 GraphLineWid = 4;
+    qint16 GraphLineCol = 12;
+    float GraphMarkSize = 4;
+    qint16 QLineWid = 5;
+    qint16 QLineCol = 1;
+    qint16 KExponent = 1;      // key "k-Exponent": 0 "1.00×10-5", 1 "1.00E-5"
+    qint16 SheetVersion = 0;   // 0 the 2003 form, 1 the 1995 form
+    qint16 UnitConversion = 0;
+    qint16 TimeUnit = 0;
+    qint16 QuantityUnit = 2;
+    QString ApliPrinter;
+    qint16 ApliPSize = 9;      // 9 = A4
+    qint16 ApliPBin = 0;
+    qint16 ApliPOrient = 1;    // 1 portrait, 2 landscape
+    int Copies = 1;            // not stored; 1 at every start
+
+    bool OwnPrinterChoice = true;  // this platform keeps its own printer choice
+
+    StagedOptions Staging;
+};
+
+void SetDefaultSettings(AppSettings &s);  // defaults into the staging copy
+void ApplySettings(AppSettings &s);       // staging copy into the live values
+// The start-up sequence: defaults, live SheetVersion/TimeUnit/QuantityUnit,
+// ApplySettings, k-Exponent = 1.
+void InitSettings(AppSettings &s);
+
+// Reads `path` into the live values. A missing file is not an error.
+bool ReadSettingsFile(AppSettings &s, const QString &path, FileError *err = nullptr);
+QStringList SettingsFileLines(const AppSettings &s);
+bool WriteSettingsFile(const AppSettings &s, const QString &path, FileError *err = nullptr);

@@ -1,0 +1,26 @@
+#pragma once
+// Whole-file reads and atomic whole-file writes. A failed write leaves the
+// previous file byte for byte as it was.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+struct FileError {
+    QString Path;         // the file concerned
+    QString Description;  // the system's description of the error
+    bool isSet() const { return !Description.isEmpty(); }
+};
+
+bool ReadFileBytes(const QString &path, QByteArray *bytes, FileError *err = nullptr);
+
+// Decodes a CP932 file and splits it at CR LF (a lone LF or CR also ends a
+// line). A final line end does not make an extra empty line.
+bool ReadTextLines(const QString &path, QStringList *lines, FileError *err = nullptr);
+QStringList SplitLines(const QString &text);
+
+// Replaces `path` atomically (written beside it, then renamed over it).
+bool WriteFileAtomic(const QString &path, const QByteArray &bytes, FileError *err = nullptr);
+
+// Each line encoded as CP932 and ended with CR LF.
+QByteArray EncodeLines(const QStringList &lines);
+bool WriteTextLines(const QString &path, const QStringList &lines, FileError *err = nullptr);

@@ -1,0 +1,2 @@
+#include "resultlistentry.h"
+void OpenResultListSetup(QWidget *) {}

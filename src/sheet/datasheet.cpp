@@ -1,0 +1,2 @@
+#include "datasheet.h"
+void OpenDataSheet(QWidget *) {}
