@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <memory>
+#include <QWidget>
 #include "mainwindow/startup.h"
 
 int main(int argc, char **argv)

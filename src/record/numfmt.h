@@ -7,6 +7,10 @@
 // "0E-00", "0.00E-00" (exponent forms: "E+" always signs the exponent,
 // "E-" only a negative one; at least as many exponent digits as shown).
 QString FormatNumber(double value, const QString &pattern);
+// A single-precision value rounds as the shortest decimal that reads back to
+// it: 2.675f gives "2.68" through "0.00", as the user typed it.
+QString FormatNumber(float value, const QString &pattern);
+inline QString FormatNumber(int value, const QString &pattern) { return FormatNumber(double(value), pattern); }
 
 // As an entry field rewrites its text on leaving: a text that is a number is
 // formatted through the pattern, any other text passes unchanged.

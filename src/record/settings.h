@@ -49,6 +49,14 @@ void ApplySettings(AppSettings &s);       // staging copy into the live values
 // ApplySettings, k-Exponent = 1.
 void InitSettings(AppSettings &s);
 
+// The range of MaxData the program works with.
+constexpr int MinMaxData = 2;
+constexpr int MaxMaxData = 9999;
+
+// Puts values the program cannot work with (out-of-range codes, colours,
+// table sizes) back to their defaults.
+void SanitizeSettings(AppSettings &s);
+
 // Reads `path` into the live values. A missing file is not an error.
 bool ReadSettingsFile(AppSettings &s, const QString &path, FileError *err = nullptr);
 QStringList SettingsFileLines(const AppSettings &s);

@@ -1,0 +1,135 @@
+#include "evaluate.h"
+#include "numfmt.h"
+#include "tables.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The decimal value a user typed for a single-precision number: 0.01f is
+// 0.0099999998 in binary, but the axis must treat it as 0.01.
+double typedValue(float v)
+{
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    *res.ptr = '\0';
+    return std::strtod(buf, nullptr);
+}
+
+}  // namespace
+
+double PowerOfTenBelow(double x)
+{
+    if (!(x > 0) || !std::isfinite(x))
+        return 1;
+    int e = int(std::floor(std::log10(x)));
+    double p = std::pow(10.0, e);
+    if (p > x)
+        p = std::pow(10.0, --e);
+    else if (std::pow(10.0, e + 1) <= x)
+        p = std::pow(10.0, ++e);
+    return p;
+}
+
+void EvaluateTest(TestRecord &rec, const AppSettings &settings)
+{
+    if (rec.Loading)
+        return;
+
+    // Never look past the table the record really has.
+    const int maxData = qMin<int>(settings.MaxData, rec.maxData());
+    if (maxData < 1)
+        return;
+
+    // 2. Count and head differences.
+    rec.ReadingCount = qint16(maxData);
+    for (int i = 1; i <= maxData; ++i) {
+        Reading &r = rec.Readings[size_t(i)];
+        if (i > 1 && r.ElapsedTime == 0) {
+            rec.ReadingCount = qint16(i - 1);
+            break;
+        }
+        r.HeadDiff = std::fabs(rec.EquilibriumLevel - r.WaterLevel);
+    }
+    if (rec.ReadingCount > 15)
+        rec.ScrollMax = rec.ReadingCount;
+
+    // 3. Level range.
+    float mn = rec.Readings[1].WaterLevel, mx = mn;
+    for (int i = 2; i <= rec.ReadingCount; ++i) {
+        mn = qMin(mn, rec.Readings[size_t(i)].WaterLevel);
+        mx = qMax(mx, rec.Readings[size_t(i)].WaterLevel);
+    }
+    // Ties go to the side of mx, except when all levels are the same negative
+    // value: then the axis must reach down to them, not up from zero.
+    const bool mxSide = std::fabs(mx) > std::fabs(mn) || (std::fabs(mx) == std::fabs(mn) && mx >= 0);
+    const double big = typedValue(mxSide ? std::fabs(mx) : std::fabs(mn));
+    const double small = typedValue(mxSide ? std::fabs(mn) : std::fabs(mx));
+    if (big == 0 && small == 0)
+        return;
+
+    // 4. Level axis.
+    const double p = PowerOfTenBelow(big);
+    const int row = qBound(2, int(std::floor(big / p)) + 1, 10);
+    int w = 0;
+    if (double(mn) * double(mx) < 0)
+        w = qBound(1, int(std::floor(small * 10 / (row * p))) + 1, 10);
+    const int base = settings.SheetVersion == 1 ? 0 : 3;
+    const double D = LevelAxisTable(row, base, w);
+    const double F = LevelAxisTable(row, base + 1, w);
+    const double N = LevelAxisTable(row, base + 2, w);
+    if (mxSide) {
+        rec.LevelAxisTop = float(D * p);
+        rec.LevelAxisBottom = float(mn < 0 ? -F * p : F * p);
+    } else {
+        rec.LevelAxisBottom = float(-D * p);
+        rec.LevelAxisTop = float(mx > 0 ? F * p : -F * p);
+    }
+    rec.LevelAxisDivisions = float(N);
+
+    // 5.
+    const float lastTime = rec.Readings[size_t(rec.ReadingCount)].ElapsedTime;
+    if (!(lastTime > 0))
+        return;
+
+    // 6. Time axis.
+    const double t = typedValue(lastTime);
+    const double q = PowerOfTenBelow(t);
+    const double r = t / q;
+    const double m = r <= 1.5 ? 1.5 : r <= 3 ? 3 : r <= 6 ? 6 : r <= 7.5 ? 7.5 : 15;
+    rec.TimeAxisMax = float(m * q);
+
+    // 7. Steady values.
+    const Reading &last = rec.Readings[size_t(rec.ReadingCount)];
+    const float L = std::fabs(rec.SectionDepth[1] - rec.SectionDepth[0]);
+    rec.HeadS0 = last.HeadDiff;
+    const int qu = qBound(0, int(rec.QuantityUnit), 2);
+    float q0 = float(last.FlowRate * VolumeFactors[qu][0]);
+    if (rec.TimeUnit == 1)
+        q0 = q0 / 60.0f;
+    rec.FlowQ0 = q0;
+
+    // 8. Conductivity. Where the formula has no value (no section length, no
+    // diameter, no head difference, no positive flow) k is shown empty.
+    const double c = ShapeConstant[rec.AquiferClass == 1 ? 1 : 0];
+    const double Ld = L, Dd = rec.HoleDiameter, s0 = rec.HeadS0, Q0 = rec.FlowQ0;
+    double k = 0;
+    if (Ld > 0 && Dd > 0 && s0 > 0 && Q0 > 0 && c * Ld / Dd > 0)
+        k = 1.15 * Q0 * std::log10(c * Ld / Dd) / (3.14159 * s0 * Ld);
+    const float kf = float(k);
+    if (!(kf > 0) || !std::isfinite(kf)) {
+        rec.Conductivity = 0;
+        rec.KMantissaText.clear();
+        rec.KExponentText.clear();
+        rec.KText.clear();
+        return;
+    }
+    rec.Conductivity = kf;
+    const double kv = typedValue(kf);
+    const int e = int(std::floor(std::log10(kv)));
+    rec.KExponentText = FormatNumber(e, QStringLiteral("0"));
+    rec.KMantissaText = FormatNumber(kv / std::pow(10.0, e), QStringLiteral("0.00"));
+    rec.KText = FormatNumber(kf, QStringLiteral("0.00E+0"));
+}

@@ -1,0 +1,32 @@
+#include "newrecord.h"
+
+QString NewRecordDate(const QDate &today)
+{
+    return today.toString(QStringLiteral("yyyy/M/d"));
+}
+
+void ResetForNewRecord(TestRecord &rec, int maxData, const QDate &today)
+{
+    ResetReadings(rec, maxData);
+    rec.TitleName = QStringLiteral("新規データ");
+    rec.TestDate = NewRecordDate(today);
+    rec.TestTime.clear();
+    rec.Tester.clear();
+    rec.SectionDepth[0] = rec.SectionDepth[1] = 0;
+    rec.HoleDiameter = 0.066f;
+    rec.EquilibriumLevel = 0;
+    rec.Weather.clear();
+    rec.BoundaryDistance[0].clear();
+    rec.BoundaryDistance[1].clear();
+    rec.Remarks.clear();
+    rec.FlowQ0 = rec.HeadS0 = rec.Conductivity = 0;
+    rec.KMantissaText.clear();
+    rec.KExponentText.clear();
+    rec.KText.clear();
+    rec.LevelAxisTop = rec.LevelAxisBottom = 0;
+    rec.ScrollMax = 14;
+    rec.ReadingCount = 1;
+    rec.SavePath.clear();
+    rec.Loading = false;
+    rec.DataChanged = false;
+}

@@ -1,0 +1,93 @@
+#include "textfile.h"
+#include "cp932.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+void setError(FileError *err, const QString &path, const QString &description)
+{
+    if (!err)
+        return;
+    err->Path = path;
+    err->Description = description.isEmpty() ? QStringLiteral("ファイルを書き込めません") : description;
+}
+}  // namespace
+
+bool ReadFileBytes(const QString &path, QByteArray *bytes, FileError *err)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        setError(err, path, f.errorString());
+        return false;
+    }
+    *bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        setError(err, path, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+QStringList SplitLines(const QString &text)
+{
+    QStringList lines;
+    const int n = text.size();
+    int start = 0;
+    for (int i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines << text.mid(start, i - start);
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+bool ReadTextLines(const QString &path, QStringList *lines, FileError *err)
+{
+    QByteArray bytes;
+    if (!ReadFileBytes(path, &bytes, err))
+        return false;
+    *lines = SplitLines(DecodeCp932(bytes));
+    return true;
+}
+
+bool WriteFileAtomic(const QString &path, const QByteArray &bytes, FileError *err)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        setError(err, path, f.errorString());
+        return false;
+    }
+    if (f.write(bytes) != bytes.size()) {
+        setError(err, path, f.errorString());
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        setError(err, path, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+QByteArray EncodeLines(const QStringList &lines)
+{
+    QByteArray out;
+    for (const QString &l : lines) {
+        out += EncodeCp932(l);
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool WriteTextLines(const QString &path, const QStringList &lines, FileError *err)
+{
+    return WriteFileAtomic(path, EncodeLines(lines), err);
+}

@@ -1,0 +1,253 @@
+#include <QtTest>
+#include "record/evaluate.h"
+#include "record/tables.h"
+
+namespace {
+TestRecord recordWithLevels(const QList<float> &levels, int sheetVersion, AppSettings *s)
+{
+    *s = AppSettings();
+    s->SheetVersion = qint16(sheetVersion);
+    TestRecord r;
+    for (int i = 0; i < levels.size(); ++i) {
+        r.Readings[size_t(i + 1)].ElapsedTime = float(60 * (i + 1));
+        r.Readings[size_t(i + 1)].WaterLevel = levels[i];
+    }
+    return r;
+}
+}  // namespace
+
+class TstEvaluate : public QObject {
+    Q_OBJECT
+private slots:
+    void readingCount()
+    {
+        AppSettings s;
+        TestRecord r;
+        r.Readings[1].ElapsedTime = 60;
+        r.Readings[2].ElapsedTime = 120;
+        r.Readings[3].ElapsedTime = 0;
+        r.Readings[4].ElapsedTime = 240;
+        EvaluateTest(r, s);
+        QCOMPARE(int(r.ReadingCount), 2);
+        QCOMPARE(int(r.ScrollMax), 14);
+
+        for (int i = 1; i <= 20; ++i)
+            r.Readings[size_t(i)].ElapsedTime = float(60 * i);
+        EvaluateTest(r, s);
+        QCOMPARE(int(r.ReadingCount), 20);
+        QCOMPARE(int(r.ScrollMax), 20);
+
+        for (int i = 1; i <= 100; ++i)
+            r.Readings[size_t(i)].ElapsedTime = float(i);
+        EvaluateTest(r, s);
+        QCOMPARE(int(r.ReadingCount), 100);
+    }
+
+    void rowOneCountsAndStopsBeforeResults()
+    {
+        AppSettings s;
+        TestRecord r;
+        r.FlowQ0 = 7;
+        r.KText = QStringLiteral("keep");
+        r.Readings[1].WaterLevel = -2.0f;
+        EvaluateTest(r, s);
+        QCOMPARE(int(r.ReadingCount), 1);
+        QCOMPARE(r.LevelAxisBottom, -5.0f);
+        QCOMPARE(r.LevelAxisTop, 0.0f);
+        QCOMPARE(r.FlowQ0, 7.0f);
+        QCOMPARE(r.KText, QStringLiteral("keep"));
+    }
+
+    void allLevelsZeroChangesNothingAfterCount()
+    {
+        AppSettings s;
+        TestRecord r;
+        r.LevelAxisTop = 3;
+        r.TimeAxisMax = 42;
+        r.Readings[1].ElapsedTime = 60;
+        EvaluateTest(r, s);
+        QCOMPARE(r.LevelAxisTop, 3.0f);
+        QCOMPARE(r.TimeAxisMax, 42.0f);
+    }
+
+    void loadingDoesNothing()
+    {
+        AppSettings s;
+        TestRecord r;
+        r.Loading = true;
+        r.Readings[1].ElapsedTime = 60;
+        r.Readings[2].ElapsedTime = 120;
+        EvaluateTest(r, s);
+        QCOMPARE(int(r.ReadingCount), 1);
+    }
+
+    void levelAxis_data()
+    {
+        QTest::addColumn<QList<float>>("levels");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<float>("top");
+        QTest::addColumn<float>("bottom");
+        QTest::addColumn<float>("divisions");
+        QTest::newRow("negative 2003") << QList<float>{-2.35f, -1.10f} << 0 << 0.0f << -5.0f << 5.0f;
+        QTest::newRow("negative 1995") << QList<float>{-2.35f, -1.10f} << 1 << 0.0f << -4.0f << 4.0f;
+        QTest::newRow("mixed 2003") << QList<float>{-0.15f, 0.80f} << 0 << 1.4f << -0.6f << 10.0f;
+        QTest::newRow("exactly 10 m") << QList<float>{-10.0f, -1.0f} << 0 << 0.0f << -20.0f << 2.0f;
+        QTest::newRow("exact power 0.01") << QList<float>{-0.01f} << 0 << 0.0f << -0.02f << 2.0f;
+        QTest::newRow("positive only") << QList<float>{0.5f, 0.3f} << 0 << 0.8f << 0.0f << 4.0f;
+        QTest::newRow("tie goes to max") << QList<float>{-1.0f, 1.0f} << 0 << 3.0f << -2.0f << 5.0f;
+    }
+    void levelAxis()
+    {
+        QFETCH(QList<float>, levels);
+        QFETCH(int, version);
+        AppSettings s;
+        TestRecord r = recordWithLevels(levels, version, &s);
+        EvaluateTest(r, s);
+        QTEST(r.LevelAxisTop, "top");
+        QTEST(r.LevelAxisBottom, "bottom");
+        QTEST(r.LevelAxisDivisions, "divisions");
+    }
+
+    void timeAxis_data()
+    {
+        QTest::addColumn<float>("last");
+        QTest::addColumn<float>("axis");
+        QTest::newRow("480") << 480.0f << 600.0f;
+        QTest::newRow("10") << 10.0f << 15.0f;
+        QTest::newRow("1000") << 1000.0f << 1500.0f;
+        QTest::newRow("150") << 150.0f << 150.0f;
+        QTest::newRow("151") << 151.0f << 300.0f;
+        QTest::newRow("750") << 750.0f << 750.0f;
+        QTest::newRow("751") << 751.0f << 1500.0f;
+        QTest::newRow("0.5") << 0.5f << 0.6f;
+    }
+    void timeAxis()
+    {
+        QFETCH(float, last);
+        AppSettings s;
+        TestRecord r;
+        r.Readings[1].ElapsedTime = last;
+        r.Readings[1].WaterLevel = -1;
+        EvaluateTest(r, s);
+        QTEST(r.TimeAxisMax, "axis");
+    }
+
+    void flowConversion_data()
+    {
+        QTest::addColumn<int>("quantity");
+        QTest::addColumn<int>("time");
+        QTest::addColumn<float>("q0");
+        QTest::newRow("cc per second") << 0 << 0 << 1.0e-5f;
+        QTest::newRow("litre per minute") << 1 << 1 << float(10 * 0.001f) / 60.0f;
+        QTest::newRow("m3 per second") << 2 << 0 << 10.0f;
+    }
+    void flowConversion()
+    {
+        QFETCH(int, quantity);
+        QFETCH(int, time);
+        AppSettings s;
+        TestRecord r;
+        r.QuantityUnit = qint16(quantity);
+        r.TimeUnit = qint16(time);
+        r.Readings[1].ElapsedTime = 60;
+        r.Readings[1].FlowRate = 10;
+        r.Readings[1].WaterLevel = -1;
+        EvaluateTest(r, s);
+        QTEST(r.FlowQ0, "q0");
+    }
+
+    void conductivity_data()
+    {
+        QTest::addColumn<int>("aquiferClass");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("mantissa");
+        QTest::addColumn<double>("k");
+        QTest::newRow("class 1, c = 2") << 1 << "2.71E-6" << "2.71" << 2.7115e-6;
+        QTest::newRow("class 0, c = 4") << 0 << "3.26E-6" << "3.26" << 3.2625e-6;
+    }
+    void conductivity()
+    {
+        QFETCH(int, aquiferClass);
+        AppSettings s;
+        TestRecord r;
+        r.SectionDepth[0] = 5;
+        r.SectionDepth[1] = 6;
+        r.HoleDiameter = 0.066f;
+        r.AquiferClass = qint16(aquiferClass);
+        r.QuantityUnit = 0;
+        r.TimeUnit = 0;
+        r.EquilibriumLevel = -1;
+        r.Readings[1].ElapsedTime = 60;
+        r.Readings[1].FlowRate = 10;
+        r.Readings[1].WaterLevel = -3;
+        EvaluateTest(r, s);
+        QCOMPARE(r.HeadS0, 2.0f);
+        QFETCH(double, k);
+        QVERIFY(qAbs(r.Conductivity - k) < 5e-10);
+        QTEST(r.KText, "text");
+        QTEST(r.KMantissaText, "mantissa");
+        QCOMPARE(r.KExponentText, QStringLiteral("-6"));
+    }
+
+    void undefinedConductivityIsEmpty_data()
+    {
+        QTest::addColumn<float>("top");
+        QTest::addColumn<float>("bottom");
+        QTest::addColumn<float>("diameter");
+        QTest::addColumn<float>("flow");
+        QTest::addColumn<float>("level");
+        QTest::newRow("no section length") << 5.0f << 5.0f << 0.066f << 10.0f << -3.0f;
+        QTest::newRow("no diameter") << 5.0f << 6.0f << 0.0f << 10.0f << -3.0f;
+        QTest::newRow("negative diameter") << 5.0f << 6.0f << -0.066f << 10.0f << -3.0f;
+        QTest::newRow("no head difference") << 5.0f << 6.0f << 0.066f << 10.0f << -1.0f;
+        QTest::newRow("no flow") << 5.0f << 6.0f << 0.066f << 0.0f << -3.0f;
+        QTest::newRow("negative flow") << 5.0f << 6.0f << 0.066f << -10.0f << -3.0f;
+        QTest::newRow("logarithm below zero") << 5.0f << 5.01f << 0.066f << 10.0f << -3.0f;
+    }
+    void undefinedConductivityIsEmpty()
+    {
+        QFETCH(float, top);
+        QFETCH(float, bottom);
+        QFETCH(float, diameter);
+        QFETCH(float, flow);
+        QFETCH(float, level);
+        AppSettings s;
+        TestRecord r;
+        r.KText = QStringLiteral("old");
+        r.SectionDepth[0] = top;
+        r.SectionDepth[1] = bottom;
+        r.HoleDiameter = diameter;
+        r.EquilibriumLevel = -1;
+        r.Readings[1].ElapsedTime = 60;
+        r.Readings[1].FlowRate = flow;
+        r.Readings[1].WaterLevel = level;
+        EvaluateTest(r, s);
+        QCOMPARE(r.Conductivity, 0.0f);
+        QVERIFY(r.KText.isEmpty());
+        QVERIFY(r.KMantissaText.isEmpty());
+        QVERIFY(r.KExponentText.isEmpty());
+    }
+
+    void smallerTableThanSetting()
+    {
+        // A table made before MaxData grew is never read past its end.
+        AppSettings s;
+        s.MaxData = 500;
+        TestRecord r;
+        for (auto &row : r.Readings)
+            row.ElapsedTime = 1;
+        EvaluateTest(r, s);
+        QCOMPARE(int(r.ReadingCount), r.maxData());
+    }
+
+    void levelAxisTableRows()
+    {
+        QCOMPARE(LevelAxisTable(9, 3, 1), 9.0f);
+        QCOMPARE(LevelAxisTable(2, 4, 8), 2.5f);
+        QCOMPARE(LevelAxisTable(10, 5, 10), 5.0f);
+        QCOMPARE(LevelAxisTable(1, 0, 0), 0.0f);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstEvaluate)
+#include "tst_evaluate.moc"

@@ -1,0 +1,113 @@
+#include <QtTest>
+#include "record/numfmt.h"
+
+class TstNumFmt : public QObject {
+    Q_OBJECT
+private slots:
+    void patterns_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two decimals") << 2.0 << "0.00" << "2.00";
+        QTest::newRow("half away up") << 0.125 << "0.00" << "0.13";
+        QTest::newRow("half away negative") << -0.125 << "0.00" << "-0.13";
+        QTest::newRow("typed half") << 2.675 << "0.00" << "2.68";
+        QTest::newRow("whole half") << 2.5 << "0" << "3";
+        QTest::newRow("whole negative half") << -2.5 << "0" << "-3";
+        QTest::newRow("no leading zero in value") << 0.066 << "0.000" << "0.066";
+        QTest::newRow("rounds to zero has no sign") << -0.004 << "0.00" << "0.00";
+        QTest::newRow("carry") << 9.999 << "0.00" << "10.00";
+        QTest::newRow("two integer digits") << 7.0 << "00" << "07";
+        QTest::newRow("four integer digits") << 12.0 << "0000" << "0012";
+        QTest::newRow("eight decimals") << 0.000012345 << "0.00000000" << "0.00001235";
+        QTest::newRow("E+ negative exp") << 2.7115e-6 << "0.00E+0" << "2.71E-6";
+        QTest::newRow("E+ positive exp") << 1234.0 << "0.00E+0" << "1.23E+3";
+        QTest::newRow("E+ zero exp") << 5.0 << "0.00E+0" << "5.00E+0";
+        QTest::newRow("E- negative") << 1.0e-5 << "0.0E-0" << "1.0E-5";
+        QTest::newRow("E- positive has no sign") << 150.0 << "0.0E-0" << "1.5E2";
+        QTest::newRow("E-00") << 0.001 << "0E-00" << "1E-03";
+        QTest::newRow("E-00 two decimals") << 0.0125 << "0.00E-00" << "1.25E-02";
+        QTest::newRow("E mantissa carry") << 9.996e-6 << "0.00E+0" << "1.00E-5";
+        QTest::newRow("E zero") << 0.0 << "0.00E+0" << "0.00E+0";
+        QTest::newRow("E negative value") << -3.14e-3 << "0.0E-0" << "-3.1E-3";
+    }
+    void patterns()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        QCOMPARE(FormatNumber(value, pattern), expected);
+    }
+
+    void singleRoundsAsTyped()
+    {
+        // 2.675f is 2.67499995 in binary; the user typed 2.675.
+        QCOMPARE(FormatNumber(2.675f, QStringLiteral("0.00")), QStringLiteral("2.68"));
+        QCOMPARE(FormatNumber(0.066f, QStringLiteral("0.000")), QStringLiteral("0.066"));
+        QCOMPARE(FormatNumber(2.7115e-6f, QStringLiteral("0.00E+0")), QStringLiteral("2.71E-6"));
+    }
+
+    void textThroughPattern_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("number") << "5" << "0.00" << "5.00";
+        QTest::newRow("leading point") << ".066" << "0.000" << "0.066";
+        QTest::newRow("exponent text") << "1E-05" << "0.0E-0" << "1.0E-5";
+        QTest::newRow("not a number passes") << "abc" << "0.00" << "abc";
+        QTest::newRow("trailing letters pass") << "5m" << "0.00" << "5m";
+        QTest::newRow("empty passes") << "" << "0.00" << "";
+        QTest::newRow("blanks around") << " 3 " << "0.0" << "3.0";
+    }
+    void textThroughPattern()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        QCOMPARE(FormatText(text, pattern), expected);
+    }
+
+    void leadingNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("plain") << "12.5" << 12.5;
+        QTest::newRow("trailing text") << "12abc" << 12.0;
+        QTest::newRow("none") << "abc" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("leading point") << ".066" << 0.066;
+        QTest::newRow("negative") << "-1.5" << -1.5;
+        QTest::newRow("exponent") << " -1.5e2x" << -150.0;
+        QTest::newRow("exponent without digits") << "3E" << 3.0;
+        QTest::newRow("lone sign") << "-" << 0.0;
+        QTest::newRow("full-width digits are no number") << "１２" << 0.0;
+    }
+    void leadingNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        QCOMPARE(LeadingNumber(text), expected);
+    }
+
+    void halfEven_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<qlonglong>("expected");
+        QTest::newRow("2.5") << 2.5 << 2LL;
+        QTest::newRow("3.5") << 3.5 << 4LL;
+        QTest::newRow("-2.5") << -2.5 << -2LL;
+        QTest::newRow("2.6") << 2.6 << 3LL;
+        QTest::newRow("15") << 15.0 << 15LL;
+    }
+    void halfEven()
+    {
+        QFETCH(double, value);
+        QFETCH(qlonglong, expected);
+        QCOMPARE(RoundHalfEven(value), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstNumFmt)
+#include "tst_numfmt.moc"

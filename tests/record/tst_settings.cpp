@@ -1,0 +1,140 @@
+#include <QtTest>
+#include <QTemporaryDir>
+#include "record/cp932.h"
+#include "record/settings.h"
+
+namespace {
+QString writeIni(const QTemporaryDir &dir, const QByteArray &content)
+{
+    const QString path = dir.filePath("CSTSET.INI");
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+    return path;
+}
+}  // namespace
+
+class TstSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void startupDefaults()
+    {
+        AppSettings s;
+        s.MaxData = 7;
+        s.SheetVersion = 1;
+        InitSettings(s);
+        QCOMPARE(int(s.MaxData), 100);
+        QCOMPARE(int(s.SheetVersion), 0);
+        QCOMPARE(int(s.QuantityUnit), 2);
+        QCOMPARE(int(s.KExponent), 1);
+        QCOMPARE(s.WakuWidth2, 4.0f);
+    }
+
+    void missingFileKeepsDefaults()
+    {
+        QTemporaryDir dir;
+        AppSettings s;
+        InitSettings(s);
+        QVERIFY(ReadSettingsFile(s, dir.filePath("CSTSET.INI")));
+        QCOMPARE(int(s.MaxData), 100);
+    }
+
+    void reading()
+    {
+        QTemporaryDir dir;
+        const QString path = writeIni(dir,
+            "MaxData=250\r\nGraphMarkSize=3.5\r\nGraphColor=2.5\r\nGraphLineWid=3.5\r\n"
+            "maxdata=7\r\nno equals sign\r\nApliPSize=9\r\nApliPrinter=PDF=x\r\n"
+            "SheetVersion=1\r\nQLineCol=3\r\nQLineCol=4\r\nWakuWidth1=2.7abc\r\n"
+            "\r\nQuantityUnit=0\r\n");
+        AppSettings s;
+        InitSettings(s);
+        QVERIFY(ReadSettingsFile(s, path));
+        QCOMPARE(int(s.MaxData), 250);
+        QCOMPARE(s.GraphMarkSize, 3.5f);     // taken as it stands
+        QCOMPARE(int(s.GraphColor), 2);       // halves to even
+        QCOMPARE(int(s.GraphLineWid), 4);
+        QCOMPARE(int(s.ApliPSize), 9);
+        QCOMPARE(s.ApliPrinter, QStringLiteral("PDF"));  // up to a second "="
+        QCOMPARE(int(s.SheetVersion), 1);
+        QCOMPARE(int(s.QLineCol), 4);         // the last value wins
+        QCOMPARE(s.WakuWidth1, 2.7f);
+        QCOMPARE(int(s.QuantityUnit), 2);     // after the empty line: ignored
+        QCOMPARE(int(s.Staging.MaxData), 100);  // the staging copy keeps the defaults
+    }
+
+    void onlyFiftyOneLines()
+    {
+        QTemporaryDir dir;
+        QByteArray content;
+        for (int i = 0; i < 51; ++i)
+            content += "x=1\r\n";
+        content += "MaxData=300\r\n";
+        AppSettings s;
+        InitSettings(s);
+        QVERIFY(ReadSettingsFile(s, writeIni(dir, content)));
+        QCOMPARE(int(s.MaxData), 100);
+    }
+
+    void unusableValuesFallBack()
+    {
+        QTemporaryDir dir;
+        AppSettings s;
+        InitSettings(s);
+        QVERIFY(ReadSettingsFile(s, writeIni(dir, "MaxData=0\r\nGraphColor=99\r\nTimeUnit=5\r\n")));
+        QCOMPARE(int(s.MaxData), 100);
+        QCOMPARE(int(s.GraphColor), 9);
+        QCOMPARE(int(s.TimeUnit), 0);
+    }
+
+    void writing_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("own printer choice") << true << 18;
+        QTest::newRow("system printer choice") << false << 14;
+    }
+    void writing()
+    {
+        QFETCH(bool, own);
+        AppSettings s;
+        InitSettings(s);
+        s.OwnPrinterChoice = own;
+        s.GraphMarkSize = 3.5f;
+        s.WakuWidth1 = 4.5f;
+        s.ApliPrinter = QStringLiteral("事務所のプリンタ");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("CSTSET.INI");
+        QVERIFY(WriteSettingsFile(s, path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.endsWith("\r\n"));
+        const QStringList lines = DecodeCp932(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QTEST(int(lines.size()), "lines");
+        QCOMPARE(lines[0], QStringLiteral("MaxData=100"));
+        QCOMPARE(lines[1], QStringLiteral("WakuWidth1=5"));
+        QCOMPARE(lines[6], QStringLiteral("GraphMarkSize=4"));
+        QCOMPARE(lines[9], QStringLiteral("k-Exponent=1"));
+        QCOMPARE(lines[13], QStringLiteral("QuantityUnit=2"));
+        if (own)
+            QCOMPARE(lines[14], QStringLiteral("ApliPrinter=事務所のプリンタ"));
+    }
+
+    void stagingApplies()
+    {
+        AppSettings s;
+        InitSettings(s);
+        s.Staging.MaxData = 300;
+        s.Staging.WakuWidth1 = 3;
+        ApplySettings(s);
+        QCOMPARE(int(s.MaxData), 300);
+        QCOMPARE(s.WakuWidth1, 3.0f);
+        SetDefaultSettings(s);
+        QCOMPARE(int(s.Staging.MaxData), 100);
+        QCOMPARE(int(s.MaxData), 300);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSettings)
+#include "tst_settings.moc"

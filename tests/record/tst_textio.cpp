@@ -1,0 +1,122 @@
+#include <QtTest>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "record/cp932.h"
+#include "record/textfile.h"
+#include "record/fieldreader.h"
+
+class TstTextIo : public QObject {
+    Q_OBJECT
+private slots:
+    void cp932RoundTrip()
+    {
+        // Characters of the unit names and the sheets that plain SHIFT_JIS lacks.
+        const QString t = QStringLiteral("㍑ﾄﾝ～－≧○●＂調査");
+        QString lost;
+        const QByteArray b = EncodeCp932(t, &lost);
+        QVERIFY(lost.isEmpty());
+        QCOMPARE(b.mid(0, 2), QByteArray("\x87\x67"));
+        QCOMPARE(DecodeCp932(b), t);
+    }
+
+    void unencodableIsReported()
+    {
+        QString lost;
+        const QByteArray b = EncodeCp932(QStringLiteral("aé€b😀"), &lost);
+        QCOMPARE(b, QByteArray("a??b?"));
+        QCOMPARE(lost, QStringLiteral("é€😀"));
+    }
+
+    void badBytesNeverHang_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("lone lead byte at end") << QByteArray("ab\x81");
+        QTest::newRow("invalid trail") << QByteArray("\x81\x20x");
+        QTest::newRow("undefined lead") << QByteArray("\xa0\xfd\xfe\xffz");
+        QTest::newRow("nul") << QByteArray("a\0b", 3);
+    }
+    void badBytesNeverHang()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString s = DecodeCp932(bytes);
+        QVERIFY(!s.isEmpty());
+        QVERIFY(s.size() <= bytes.size());
+    }
+
+    void linesAreCrLf()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.txt");
+        QVERIFY(WriteTextLines(path, {QStringLiteral("一"), QString(), QStringLiteral("3")}));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("\x88\xea\r\n\r\n3\r\n"));
+        QStringList lines;
+        QVERIFY(ReadTextLines(path, &lines));
+        QCOMPARE(lines, QStringList({QStringLiteral("一"), QString(), QStringLiteral("3")}));
+    }
+
+    void failedWriteKeepsOldFile()
+    {
+        if (geteuid() == 0)
+            QSKIP("root ignores folder permissions; the full-disk test covers this path");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("keep.txt");
+        QVERIFY(WriteTextLines(path, {QStringLiteral("old")}));
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        FileError err;
+        QVERIFY(!WriteTextLines(path, {QStringLiteral("new")}, &err));
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(err.Path, path);
+        QVERIFY(err.isSet());
+        QStringList lines;
+        QVERIFY(ReadTextLines(path, &lines));
+        QCOMPARE(lines, QStringList{QStringLiteral("old")});
+    }
+
+    void missingFolderIsReported()
+    {
+        FileError err;
+        QVERIFY(!WriteFileAtomic(QStringLiteral("/nonexistent-folder/x.txt"), "x", &err));
+        QVERIFY(err.isSet());
+        QCOMPARE(err.Path, QStringLiteral("/nonexistent-folder/x.txt"));
+    }
+
+    void fields()
+    {
+        FieldReader r(QStringLiteral("\"CST002\",\"a,b\r\nc\"\r\n1E-05,.066,-1.5\r\n,\"\"\r\n"));
+        QString s;
+        float f = 0;
+        QVERIFY(r.readText(&s));
+        QCOMPARE(s, QStringLiteral("CST002"));
+        QVERIFY(r.readText(&s));
+        QCOMPARE(s, QStringLiteral("a,b\r\nc"));
+        QVERIFY(r.readSingle(&f));
+        QCOMPARE(f, 1e-5f);
+        QVERIFY(r.readSingle(&f));
+        QCOMPARE(f, 0.066f);
+        QVERIFY(r.readSingle(&f));
+        QCOMPARE(f, -1.5f);
+        QVERIFY(r.readSingle(&f));  // an empty field reads as 0
+        QCOMPARE(f, 0.0f);
+        QVERIFY(r.readText(&s));
+        QCOMPARE(s, QString());
+        QVERIFY(r.atEnd());
+        QVERIFY(!r.readText(&s));
+    }
+
+    void textWhereNumberExpected()
+    {
+        FieldReader r(QStringLiteral("abc,\"unterminated"));
+        float f = 0;
+        QVERIFY(!r.readSingle(&f));
+        QString s;
+        QVERIFY(r.readText(&s));
+        QCOMPARE(s, QStringLiteral("unterminated"));
+        QVERIFY(r.atEnd());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstTextIo)
+#include "tst_textio.moc"
