@@ -1,2 +1,8 @@
 #include "exchangeentry.h"
-void OpenExchangeWindow(QWidget *) {}
+#include "frmborexchange.h"
+
+void OpenExchangeWindow(QWidget *owner)
+{
+    FrmBorExchange window(owner);
+    window.exec();
+}

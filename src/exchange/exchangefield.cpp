@@ -1,0 +1,45 @@
+#include "exchangefield.h"
+#include "record/numfmt.h"
+
+#include <QFocusEvent>
+#include <QMouseEvent>
+
+namespace {
+// Switching to another program and back, or a context menu, is not entering
+// or leaving the field.
+bool movesBetweenFields(Qt::FocusReason reason)
+{
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+}  // namespace
+
+ExchangeField::ExchangeField(const QString &pattern, QWidget *parent) : QLineEdit(parent), m_pattern(pattern) {}
+
+void ExchangeField::focusInEvent(QFocusEvent *e)
+{
+    QLineEdit::focusInEvent(e);
+    if (!movesBetweenFields(e->reason()))
+        return;
+    selectAll();
+    // A click would put the cursor where it landed; select again once it is done.
+    m_selectOnRelease = e->reason() == Qt::MouseFocusReason;
+}
+
+void ExchangeField::mouseReleaseEvent(QMouseEvent *e)
+{
+    QLineEdit::mouseReleaseEvent(e);
+    if (m_selectOnRelease && !hasSelectedText())
+        selectAll();
+    m_selectOnRelease = false;
+}
+
+void ExchangeField::focusOutEvent(QFocusEvent *e)
+{
+    QLineEdit::focusOutEvent(e);
+    m_selectOnRelease = false;
+    if (m_pattern.isEmpty() || !movesBetweenFields(e->reason()))
+        return;
+    const QString formatted = FormatText(text(), m_pattern);
+    if (formatted != text())
+        setText(formatted);
+}

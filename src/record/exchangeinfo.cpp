@@ -1,0 +1,328 @@
+#include "exchangeinfo.h"
+#include "cp932.h"
+#include "evaluate.h"
+#include "numfmt.h"
+#include "tables.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+
+const char *const CodeEntries0[] = {"01 測量（GPS測量含む）", "02 地形図読み取り", "03 単独測位GPS",
+                                    "09 その他の方法・不明"};
+const char *const CodeEntries1[] = {"0 整数部まで", "1 1/10秒まで", "2 1/100秒まで", "3 1/1,000秒まで",
+                                    "4 1/10,000秒まで"};
+const char *const CodeEntries2[] = {"0 旧測地系", "1 新測地系"};
+
+template <size_t N>
+QStringList toList(const char *const (&entries)[N])
+{
+    QStringList out;
+    for (const char *e : entries)
+        out << QString::fromUtf8(e);
+    return out;
+}
+
+// The code of an entry or of a hand-edited line: the text before the first blank.
+QString leadingCode(const QString &text)
+{
+    const QString t = text.trimmed();
+    int end = 0;
+    while (end < t.size() && !t.at(end).isSpace())
+        ++end;
+    return t.left(end);
+}
+
+bool keepsInCp932(const QString &text)
+{
+    QString lost;
+    const QByteArray bytes = EncodeCp932(text, &lost);
+    // iconv also "encodes" a few characters by folding them onto others
+    // ("¥" onto "\"): only a text that reads back the same is kept as it is.
+    return lost.isEmpty() && DecodeCp932(bytes) == text;
+}
+
+QString characterReference(uint codePoint)
+{
+    return QStringLiteral("&#x") + QString::number(codePoint, 16).toUpper() + QLatin1Char(';');
+}
+
+QString spaces(int n) { return QString(n, QLatin1Char(' ')); }
+
+class DocumentLines {
+public:
+    void fixed(const QString &line) { m_lines << line; }
+    void start(int indent, const QString &tag) { m_lines << spaces(indent) + QLatin1Char('<') + tag + QLatin1Char('>'); }
+    void end(int indent, const QString &tag) { m_lines << spaces(indent) + QStringLiteral("</") + tag + QLatin1Char('>'); }
+    void leaf(int indent, const QString &tag, const QString &value)
+    {
+        m_lines << spaces(indent) + QLatin1Char('<') + tag + QLatin1Char('>') + ExchangeXmlValue(value)
+                       + QStringLiteral("</") + tag + QLatin1Char('>');
+    }
+    QStringList lines() const { return m_lines; }
+
+private:
+    QStringList m_lines;
+};
+
+}  // namespace
+
+QStringList ExchangeCodeEntries(int list)
+{
+    switch (list) {
+    case 0: return toList(CodeEntries0);
+    case 1: return toList(CodeEntries1);
+    case 2: return toList(CodeEntries2);
+    default: return {};
+    }
+}
+
+int ExchangeCodeDefault(int list)
+{
+    // "02 地形図読み取り", "1 1/10秒まで", "0 旧測地系"
+    return list == 2 ? 0 : 1;
+}
+
+QString ExchangeFieldPattern(int field)
+{
+    switch (field) {
+    case 3: case 4: case 6: case 7: return QStringLiteral("0");
+    case 5: case 8: return QStringLiteral("0.0000");
+    case 10: case 13: return QStringLiteral("0.00");
+    case 11: case 12: return QStringLiteral("0.000");
+    default: return QString();
+    }
+}
+
+void ClearExchangeInfo(ExchangeInfo &info, const QString &organisationName, const QString &pointName)
+{
+    for (QString &h : info.Hyodai)
+        h.clear();
+    info.Hyodai[0] = organisationName;
+    info.Hyodai[15] = pointName;
+    for (int i = 0; i < ExchangeCodeCount; ++i)
+        info.Code[i] = ExchangeCodeEntries(i).at(ExchangeCodeDefault(i));
+}
+
+bool ReadExchangeIni(ExchangeInfo &info, const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    QStringList lines;
+    if (!ReadTextLines(path, &lines))
+        return false;
+    for (int i = 0; i < ExchangeStoredFields && i < lines.size(); ++i)
+        info.Hyodai[i] = lines.at(i);
+    for (int i = 0; i < ExchangeCodeCount; ++i) {
+        const int n = ExchangeStoredFields + i;
+        if (n >= lines.size())
+            break;
+        const QString line = lines.at(n);
+        const QStringList entries = ExchangeCodeEntries(i);
+        if (entries.contains(line)) {
+            info.Code[i] = line;
+            continue;
+        }
+        const QString code = leadingCode(line);
+        if (code.isEmpty())
+            continue;
+        for (const QString &e : entries) {
+            if (leadingCode(e) == code) {
+                info.Code[i] = e;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+QStringList ExchangeIniLines(const ExchangeInfo &info)
+{
+    QStringList lines;
+    // One value per line: a line break inside a value would shift every
+    // following value into the wrong field on the next reading.
+    auto oneLine = [](QString s) {
+        s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return s;
+    };
+    for (int i = 0; i < ExchangeStoredFields; ++i)
+        lines << oneLine(info.Hyodai[i]);
+    for (int i = 0; i < ExchangeCodeCount; ++i)
+        lines << oneLine(info.Code[i]);
+    return lines;
+}
+
+bool WriteExchangeIni(const ExchangeInfo &info, const QString &path, FileError *err)
+{
+    return WriteTextLines(path, ExchangeIniLines(info), err);
+}
+
+QString ExchangeXmlValue(const QString &text)
+{
+    // Line breaks in the remarks go into the file as CR LF, like every other line end.
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+
+    QString out;
+    out.reserve(t.size() + 16);
+    const bool plain = keepsInCp932(t);
+    const QList<uint> codePoints = t.toUcs4();
+    for (uint cp : codePoints) {
+        switch (cp) {
+        case '&': out += QStringLiteral("&amp;"); continue;
+        case '<': out += QStringLiteral("&lt;"); continue;
+        case '>': out += QStringLiteral("&gt;"); continue;
+        case '\n': out += QStringLiteral("\r\n"); continue;
+        case '\t': out += QLatin1Char('\t'); continue;
+        default: break;
+        }
+        if (cp < 0x20) {
+            // XML 1.0 has no way to carry a control character, not even as a reference.
+            out += characterReference(0x2400 + cp);
+            continue;
+        }
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF) {
+            out += characterReference(0xFFFD);
+            continue;
+        }
+        const QString ch = QString::fromUcs4(reinterpret_cast<const char32_t *>(&cp), 1);
+        if (plain || keepsInCp932(ch))
+            out += ch;
+        else
+            out += characterReference(cp);
+    }
+    return out;
+}
+
+QStringList BuildExchangeDocument(TestRecord &rec, const AppSettings &settings, const ExchangeInfo &info)
+{
+    EvaluateTest(rec, settings);
+    if (rec.Readings.size() < 2)
+        rec.Readings.resize(2);  // row 0 the origin, row 1 the first reading, always
+
+    const int count = qBound(1, int(rec.ReadingCount), rec.maxData());
+    const Reading &last = rec.Readings.at(count);
+    const int q = qBound(0, int(rec.QuantityUnit), 2);
+    const int t = qBound(0, int(rec.TimeUnit), 1);
+    // Flows per second in m3/s, as the evaluation converts Q0.
+    auto flowPerSecond = [&](float flow) {
+        double v = double(flow) * VolumeFactors[q][0];
+        if (t == 1)
+            v /= 60.0;
+        return float(v);
+    };
+    auto seconds = [&](float time) { return float(double(time) * VolumeFactors[2][t]); };
+    const QString timeFormat = GridFormats(0);
+    const QString levelFormat = GridFormats(3);
+    const QString *h = info.Hyodai;
+
+    DocumentLines d;
+    d.fixed(QStringLiteral("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>"));
+    d.fixed(QStringLiteral("<!DOCTYPE 単孔を利用した透水試験データシート情報 SYSTEM \"B1314_02.DTD\">"));
+    d.fixed(QStringLiteral("<単孔を利用した透水試験データシート情報 DTD_version=\"02\">"));
+    d.fixed(QStringLiteral("  <標題情報 DTD_version=\"02\">"));
+    d.leaf(4, QStringLiteral("試験コード"), QStringLiteral("B1314"));
+    d.leaf(4, QStringLiteral("試験名称"), QStringLiteral("単孔を利用した透水試験"));
+    d.leaf(4, QStringLiteral("規格番号"), QString());
+    d.leaf(4, QStringLiteral("基準番号"), QStringLiteral("JGS 1314-2003"));
+    d.leaf(4, QStringLiteral("調査件名"), rec.SurveyName);
+    d.leaf(4, QStringLiteral("試験開始年月日"), rec.TestDate);
+    d.leaf(4, QStringLiteral("試験終了年月日"), rec.TestDate);
+    d.leaf(4, QStringLiteral("試験者"), rec.Tester);
+    d.leaf(4, QStringLiteral("調査業者名"), h[0]);
+    d.leaf(4, QStringLiteral("発注機関名称"), h[1]);
+    d.start(4, QStringLiteral("位置情報"));
+    d.leaf(6, QStringLiteral("地点名"), h[15]);
+    d.leaf(6, QStringLiteral("フォルダ名"), h[2]);
+    d.start(6, QStringLiteral("経度"));
+    d.leaf(8, QStringLiteral("経度_度"), h[6]);
+    d.leaf(8, QStringLiteral("経度_分"), h[7]);
+    d.leaf(8, QStringLiteral("経度_秒"), h[8]);
+    d.end(6, QStringLiteral("経度"));
+    d.start(6, QStringLiteral("緯度"));
+    d.leaf(8, QStringLiteral("緯度_度"), h[3]);
+    d.leaf(8, QStringLiteral("緯度_分"), h[4]);
+    d.leaf(8, QStringLiteral("緯度_秒"), h[5]);
+    d.end(6, QStringLiteral("緯度"));
+    d.start(6, QStringLiteral("経緯度取得方法"));
+    d.leaf(8, QStringLiteral("経緯度取得方法_コード"), info.Code[0].left(2));
+    d.leaf(8, QStringLiteral("経緯度取得方法_説明"), h[9]);
+    d.end(6, QStringLiteral("経緯度取得方法"));
+    d.leaf(6, QStringLiteral("経緯度読取精度"), info.Code[1].left(1));
+    d.leaf(6, QStringLiteral("測地系"), info.Code[2].left(1));
+    d.leaf(6, QStringLiteral("標高"), h[10]);
+    const bool local = !h[11].isEmpty() || !h[12].isEmpty() || !h[13].isEmpty();
+    if (local) {
+        d.start(6, QStringLiteral("ローカル座標"));
+        const char *const definitions[] = {"X", "Y", "D.L."};
+        for (int i = 0; i < 3; ++i) {
+            if (h[11 + i].isEmpty())
+                continue;
+            d.leaf(8, QStringLiteral("座標定義"), QString::fromLatin1(definitions[i]));
+            d.leaf(8, QStringLiteral("座標"), h[11 + i]);
+        }
+        d.end(6, QStringLiteral("ローカル座標"));
+    }
+    d.leaf(6, QStringLiteral("上端深度"), FormatNumber(rec.SectionDepth[0], QStringLiteral("0.00")));
+    d.leaf(6, QStringLiteral("下端深度"), FormatNumber(rec.SectionDepth[1], QStringLiteral("0.00")));
+    d.end(4, QStringLiteral("位置情報"));
+    d.end(2, QStringLiteral("標題情報"));
+
+    d.start(2, QStringLiteral("試験情報"));
+    d.start(4, QStringLiteral("定常試験"));
+    d.start(6, QStringLiteral("定常試験_試験条件"));
+    d.leaf(8, QStringLiteral("定常試験_試験方法"), FormatNumber(int(rec.TestMethod) + 1, QStringLiteral("0")));
+    d.start(8, QStringLiteral("定常試験_試験区間"));
+    d.leaf(10, QStringLiteral("定常試験_上端深度"), FormatNumber(rec.SectionDepth[0], QStringLiteral("0.00")));
+    d.leaf(10, QStringLiteral("定常試験_下端深度"), FormatNumber(rec.SectionDepth[1], QStringLiteral("0.00")));
+    d.end(8, QStringLiteral("定常試験_試験区間"));
+    d.leaf(8, QStringLiteral("定常試験_試験区間の長さ"),
+           FormatNumber(std::fabs(rec.SectionDepth[1] - rec.SectionDepth[0]), QStringLiteral("0.00")));
+    d.leaf(8, QStringLiteral("定常試験_平衡水位測定"),
+           FormatNumber(int(rec.EquilibriumTiming) + 1, QStringLiteral("0")));
+    d.leaf(8, QStringLiteral("定常試験_平衡水位"), FormatNumber(rec.EquilibriumLevel, QStringLiteral("0.000")));
+    d.leaf(8, QStringLiteral("定常試験_定常時の流量"),
+           FormatNumber(flowPerSecond(last.FlowRate), QStringLiteral("0.00E+0")));
+    d.leaf(8, QStringLiteral("定常試験_天候"), rec.Weather);
+    d.leaf(8, QStringLiteral("定常試験_管口の高さ"), FormatNumber(rec.PipeTopHeight, QStringLiteral("0.00")));
+    d.leaf(8, QStringLiteral("定常試験_上部離隔長L1"), rec.BoundaryDistance[0]);
+    d.leaf(8, QStringLiteral("定常試験_上部離隔長L2"), rec.BoundaryDistance[1]);
+    d.leaf(8, QStringLiteral("定常試験_試験区間の孔径"), FormatNumber(rec.HoleDiameter, QStringLiteral("0.000")));
+    d.leaf(8, QStringLiteral("定常試験_定常時の水位"), FormatNumber(last.WaterLevel, QStringLiteral("0.000")));
+    d.leaf(8, QStringLiteral("定常試験_定常時の水位差"), FormatNumber(last.HeadDiff, QStringLiteral("0.000")));
+    d.end(6, QStringLiteral("定常試験_試験条件"));
+    if (!h[14].isEmpty())
+        d.leaf(6, QStringLiteral("定常試験_試験方法スケッチ"), h[14]);
+    for (int i = 1; i <= count; ++i) {
+        const Reading &r = rec.Readings.at(i);
+        d.start(6, QStringLiteral("定常試験_試験記録"));
+        d.leaf(8, QStringLiteral("定常試験_経過時間"), FormatNumber(seconds(r.ElapsedTime), timeFormat));
+        d.leaf(8, QStringLiteral("定常試験_流量"), FormatNumber(flowPerSecond(r.FlowRate), QStringLiteral("0.00E+0")));
+        d.leaf(8, QStringLiteral("定常試験_水位測定管内水位"), FormatNumber(r.WaterLevel, levelFormat));
+        d.leaf(8, QStringLiteral("定常試験_水位差"), FormatNumber(r.HeadDiff, levelFormat));
+        d.end(6, QStringLiteral("定常試験_試験記録"));
+    }
+    d.start(6, QStringLiteral("定常試験_試験結果"));
+    d.leaf(8, QStringLiteral("定常試験_透水係数"), rec.KText);
+    d.end(6, QStringLiteral("定常試験_試験結果"));
+    d.end(4, QStringLiteral("定常試験"));
+    d.end(2, QStringLiteral("試験情報"));
+    if (!rec.Remarks.isEmpty())
+        d.leaf(2, QStringLiteral("コメント"), rec.Remarks);
+    d.fixed(QStringLiteral("</単孔を利用した透水試験データシート情報>"));
+    return d.lines();
+}
+
+QByteArray ExchangeDocumentBytes(const QStringList &lines)
+{
+    return EncodeLines(lines);
+}
+
+bool WriteExchangeDocument(const QString &path, const QStringList &lines, FileError *err)
+{
+    return WriteFileAtomic(path, ExchangeDocumentBytes(lines), err);
+}
