@@ -1,0 +1,713 @@
+#include "canvas.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+// ---------------------------------------------------------------- fonts
+
+namespace {
+
+struct FontMapping {
+    const char *name;
+    const char *family;
+};
+
+// The MS names the sheets ask for, and the installed fonts that stand in.
+const FontMapping FontMap[] = {
+    {"ＭＳ 明朝", "IPAMincho"},
+    {"ＭＳ Ｐゴシック", "IPAPGothic"},
+    {"ＭＳ ゴシック", "IPAGothic"},
+    {"ＭＳ Ｐ明朝", "IPAPMincho"},
+    {"MS Mincho", "IPAMincho"},
+    {"MS PGothic", "IPAPGothic"},
+    {"MS Gothic", "IPAGothic"},
+};
+
+// Fonts smaller than this are drawn at this size: a zero mark size in a
+// damaged settings file must not reach the font engine.
+constexpr float SmallestPointSize = 0.5f;
+
+}  // namespace
+
+void InstallFontSubstitutes()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    for (const FontMapping &m : FontMap)
+        QFont::insertSubstitution(QString::fromUtf8(m.name), QString::fromUtf8(m.family));
+}
+
+bool IsVerticalFontName(const QString &fontName)
+{
+    return fontName.startsWith(QLatin1Char('@'));
+}
+
+QString StandInFamily(const QString &fontName)
+{
+    const QString name = IsVerticalFontName(fontName) ? fontName.mid(1) : fontName;
+    for (const FontMapping &m : FontMap)
+        if (name == QString::fromUtf8(m.name))
+            return QString::fromUtf8(m.family);
+    return name;
+}
+
+QFont ProgramFont(const QString &fontName, float pointSize, bool bold)
+{
+    InstallFontSubstitutes();
+    QFont f(StandInFamily(fontName));
+    f.setPointSizeF(std::max(pointSize, SmallestPointSize));
+    f.setBold(bold);
+    // Unhinted outlines: the advance widths then scale with the size, so a
+    // page measures the same on the screen image and on the printer.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::PreferOutline);
+    f.setKerning(false);
+    return f;
+}
+
+// ---------------------------------------------------------------- colours
+
+QColor PaletteColor(int number)
+{
+    static const QRgb table[PaletteSize] = {
+        qRgb(0, 0, 0),       qRgb(0, 0, 128),     qRgb(0, 128, 0),     qRgb(0, 128, 128),
+        qRgb(128, 0, 0),     qRgb(128, 0, 128),   qRgb(128, 128, 0),   qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(0, 0, 255),     qRgb(0, 255, 0),     qRgb(0, 255, 255),
+        qRgb(255, 0, 0),     qRgb(255, 0, 255),   qRgb(255, 255, 0),   qRgb(255, 255, 255),
+    };
+    if (number < 0 || number >= PaletteSize)
+        return QColor(table[0]);
+    return QColor(table[number]);
+}
+
+// ---------------------------------------------------------------- Canvas
+
+Canvas::Canvas()
+    : m_fontName(FontNames::Mincho)
+{
+}
+
+Canvas::~Canvas() = default;
+
+double Canvas::unitPixels(int mode) const
+{
+    const double dpi = dotsPerInch();
+    switch (mode) {
+    case ScaleTwips:
+        return dpi / 1440.0;
+    case ScaleMillimetres:
+        return dpi / 25.4;
+    case ScalePixels:
+    default:
+        return 1.0;
+    }
+}
+
+void Canvas::ResetScale()
+{
+    if (m_scaleMode == ScaleUser)
+        return;  // a user scale keeps its numbers over a new area
+    const QRectF r = drawableDeviceRect();
+    const double u = unitPixels(m_scaleMode);
+    m_scaleLeft = 0;
+    m_scaleTop = 0;
+    m_scaleWidth = float(r.width() / u);
+    m_scaleHeight = float(r.height() / u);
+    if (m_scaleWidth == 0)
+        m_scaleWidth = 1;
+    if (m_scaleHeight == 0)
+        m_scaleHeight = 1;
+}
+
+void Canvas::SetScaleMode(int mode)
+{
+    if (mode != ScaleUser && mode != ScaleTwips && mode != ScalePixels && mode != ScaleMillimetres)
+        return;
+    m_scaleMode = mode;
+    ResetScale();
+}
+
+void Canvas::SetScaleWidth(float v)
+{
+    if (v == 0)
+        return;  // no scale can be zero wide
+    m_scaleWidth = v;
+    m_scaleMode = ScaleUser;
+}
+
+void Canvas::SetScaleHeight(float v)
+{
+    if (v == 0)
+        return;
+    m_scaleHeight = v;
+    m_scaleMode = ScaleUser;
+}
+
+void Canvas::Scale(float x1, float y1, float x2, float y2)
+{
+    if (x2 == x1 || y2 == y1)
+        return;
+    m_scaleLeft = x1;
+    m_scaleTop = y1;
+    m_scaleWidth = x2 - x1;
+    m_scaleHeight = y2 - y1;
+    m_scaleMode = ScaleUser;
+}
+
+float Canvas::Width() const
+{
+    return float(drawableDeviceRect().width() * 1440.0 / dotsPerInch());
+}
+
+float Canvas::Height() const
+{
+    return float(drawableDeviceRect().height() * 1440.0 / dotsPerInch());
+}
+
+void Canvas::SetFontName(const QString &name)
+{
+    if (name == m_fontName)
+        return;
+    m_fontName = name;
+    m_fontValid = false;
+}
+
+void Canvas::SetFontSize(float points)
+{
+    if (points == m_fontSize)
+        return;
+    m_fontSize = points;
+    m_fontValid = false;
+}
+
+void Canvas::SetFontBold(bool bold)
+{
+    if (bold == m_fontBold)
+        return;
+    m_fontBold = bold;
+    m_fontValid = false;
+}
+
+void Canvas::SetDrawWidth(int pixels)
+{
+    m_drawWidth = std::max(pixels, 1);
+}
+
+void Canvas::SetDrawStyle(int style)
+{
+    m_drawStyle = style;
+}
+
+QFont Canvas::CurrentFont() const
+{
+    if (!m_fontValid) {
+        m_fontCache = ProgramFont(m_fontName, m_fontSize, m_fontBold);
+        m_fontValid = true;
+    }
+    return m_fontCache;
+}
+
+double Canvas::PixelsPerUnitX() const
+{
+    return drawableDeviceRect().width() / m_scaleWidth;
+}
+
+double Canvas::PixelsPerUnitY() const
+{
+    return drawableDeviceRect().height() / m_scaleHeight;
+}
+
+QPointF Canvas::ToDevice(float x, float y) const
+{
+    const QRectF r = drawableDeviceRect();
+    return QPointF(r.left() + (double(x) - m_scaleLeft) * r.width() / m_scaleWidth,
+                   r.top() + (double(y) - m_scaleTop) * r.height() / m_scaleHeight);
+}
+
+DrawnItem Canvas::makeItem(DrawnItem::Kind kind, float x1, float y1, float x2, float y2,
+                           const std::optional<QColor> &color) const
+{
+    DrawnItem it;
+    it.kind = kind;
+    it.x1 = x1;
+    it.y1 = y1;
+    it.x2 = x2;
+    it.y2 = y2;
+    it.fontName = m_fontName;
+    it.fontSize = m_fontSize;
+    it.bold = m_fontBold;
+    it.color = color ? *color : m_foreColor;
+    it.drawWidth = m_drawWidth;
+    it.drawStyle = m_drawStyle;
+    it.scaleLeft = m_scaleLeft;
+    it.scaleTop = m_scaleTop;
+    it.devA = ToDevice(x1, y1);
+    it.devB = ToDevice(x2, y2);
+    return it;
+}
+
+void Canvas::Line(float x1, float y1, float x2, float y2, std::optional<QColor> color)
+{
+    output(makeItem(DrawnItem::LineItem, x1, y1, x2, y2, color));
+    m_currentX = x2;
+    m_currentY = y2;
+}
+
+void Canvas::LineTo(float x2, float y2, std::optional<QColor> color)
+{
+    Line(m_currentX, m_currentY, x2, y2, color);
+}
+
+void Canvas::LineBox(float x1, float y1, float x2, float y2, std::optional<QColor> color)
+{
+    output(makeItem(DrawnItem::BoxItem, x1, y1, x2, y2, color));
+    m_currentX = x2;
+    m_currentY = y2;
+}
+
+void Canvas::PSet(float x, float y, std::optional<QColor> color)
+{
+    output(makeItem(DrawnItem::PointItem, x, y, x, y, color));
+    m_currentX = x;
+    m_currentY = y;
+}
+
+void Canvas::Circle(float x, float y, float r, std::optional<QColor> color)
+{
+    DrawnItem it = makeItem(DrawnItem::CircleItem, x, y, r, 0, color);
+    it.devB = it.devA;
+    // The radius is measured in x units, so the circle stays round on any scale.
+    it.devRadiusX = std::abs(double(r) * PixelsPerUnitX());
+    it.devRadiusY = it.devRadiusX;
+    output(it);
+    m_currentX = x;
+    m_currentY = y;
+}
+
+namespace {
+const QPaintDevice *referenceMetricDevice()
+{
+    static QImage *image = nullptr;
+    if (!image) {
+        image = new QImage(1, 1, QImage::Format_RGB32);
+        image->setDotsPerMeterX(qRound(TextMetricResolution / 0.0254));
+        image->setDotsPerMeterY(qRound(TextMetricResolution / 0.0254));
+    }
+    return image;
+}
+}  // namespace
+
+const QPaintDevice *Canvas::metricDevice() const
+{
+    return referenceMetricDevice();
+}
+
+double Canvas::metricDpi() const
+{
+    return TextMetricResolution;
+}
+
+float Canvas::TextWidth(const QString &text) const
+{
+    if (text.isEmpty())
+        return 0;
+    const QFontMetricsF fm(CurrentFont(), metricDevice());
+    const double k = dotsPerInch() / metricDpi();
+    return float(fm.horizontalAdvance(text) * k / PixelsPerUnitX());
+}
+
+float Canvas::TextHeight(const QString &) const
+{
+    const QFontMetricsF fm(CurrentFont(), metricDevice());
+    const double k = dotsPerInch() / metricDpi();
+    return float(fm.height() * k / PixelsPerUnitY());
+}
+
+void Canvas::PrintText(const QString &text, bool keepOnLine)
+{
+    const QFontMetricsF fm(CurrentFont(), metricDevice());
+    const double k = dotsPerInch() / metricDpi();
+    const double devWidth = text.isEmpty() ? 0.0 : fm.horizontalAdvance(text) * k;
+    const float w = float(devWidth / PixelsPerUnitX());
+    const float h = float(fm.height() * k / PixelsPerUnitY());
+    if (!text.isEmpty()) {
+        DrawnItem it = makeItem(DrawnItem::TextItem, m_currentX, m_currentY, m_currentX + w,
+                                m_currentY + h, std::nullopt);
+        it.text = text;
+        it.vertical = IsVerticalFontName(m_fontName);
+        it.devTextWidth = devWidth;
+        it.devAscent = fm.ascent() * k;
+        it.devHeight = fm.height() * k;
+        it.textScale = k;
+        output(it);
+    }
+    if (keepOnLine) {
+        m_currentX += w;
+    } else {
+        m_currentX = m_scaleLeft;
+        m_currentY += h;
+    }
+}
+
+void Canvas::Cls()
+{
+    m_currentX = 0;
+    m_currentY = 0;
+}
+
+bool Canvas::EndDoc()
+{
+    return true;
+}
+
+// ---------------------------------------------------------------- rendering
+
+QPen ItemPen(const DrawnItem &item, double dotsPerInch)
+{
+    QPen pen(item.color);
+    pen.setWidthF(std::max(item.drawWidth, 1));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    if (item.drawWidth <= 1 && (item.drawStyle == Canvas::StyleDot || item.drawStyle == Canvas::StyleDash)) {
+        // Dots of a screen pixel's length whatever the resolution, so that a
+        // dotted line on a 600 dpi page still reads as dotted, not grey.
+        const double dot = std::max(1.0, std::round(dotsPerInch / 96.0));
+        if (item.drawStyle == Canvas::StyleDot)
+            pen.setDashPattern({dot, dot});
+        else
+            pen.setDashPattern({6 * dot, 3 * dot});
+        pen.setCapStyle(Qt::FlatCap);
+    }
+    return pen;
+}
+
+void RenderItem(QPainter &p, const DrawnItem &item, double dotsPerInch)
+{
+    switch (item.kind) {
+    case DrawnItem::LineItem:
+        p.setPen(ItemPen(item, dotsPerInch));
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(item.devA, item.devB);
+        break;
+    case DrawnItem::BoxItem:
+        p.setPen(ItemPen(item, dotsPerInch));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(item.devA, item.devB).normalized());
+        break;
+    case DrawnItem::PointItem:
+        p.setPen(ItemPen(item, dotsPerInch));
+        p.drawPoint(item.devA);
+        break;
+    case DrawnItem::CircleItem:
+        p.setPen(ItemPen(item, dotsPerInch));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(item.devA, item.devRadiusX, item.devRadiusY);
+        break;
+    case DrawnItem::TextItem: {
+        // The font is made at the measuring resolution and the painter
+        // scaled down to the device, so the glyphs land where the metrics
+        // put them.
+        const double k = item.textScale > 0 ? item.textScale : 1.0;
+        QFont font = ProgramFont(item.fontName, float(item.fontSize / k), item.bold);
+        if (!p.testRenderHint(QPainter::TextAntialiasing))
+            font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoAntialias));
+        const double ascent = item.devAscent / k;
+        p.save();
+        p.setFont(font);
+        p.setPen(item.color);
+        p.translate(item.devA);
+        if (k != 1.0)
+            p.scale(k, k);
+        if (!item.vertical) {
+            p.drawText(QPointF(0, ascent), item.text);
+            p.restore();
+            break;
+        }
+        // The vertical-writing form: each glyph turned a quarter turn
+        // counter-clockwise. Its advance then runs up the page and its top
+        // faces left: the glyph fills the slot from the cell's top down to
+        // the top plus its advance, with its baseline one ascent right of
+        // the cell's left edge. Turning the page a quarter turn clockwise
+        // stands the text upright, reading from left to right.
+        const QFontMetricsF fm(font, p.device());
+        double advance = 0;
+        for (int i = 0; i < item.text.size(); ++i) {
+            const QString ch = item.text.mid(i, 1);
+            const double w = fm.horizontalAdvance(ch);
+            p.save();
+            p.translate(advance + ascent, w);
+            p.rotate(-90);
+            p.drawText(QPointF(0, 0), ch);
+            p.restore();
+            advance += w;
+        }
+        p.restore();
+        break;
+    }
+    }
+}
+
+// ---------------------------------------------------------------- page state
+
+namespace {
+
+// Stands in while no target is set: measures like a screen, draws nothing.
+class NullCanvas : public Canvas {
+public:
+    NullCanvas() { ResetScale(); }
+
+protected:
+    QRectF drawableDeviceRect() const override { return QRectF(0, 0, 794, 1123); }
+    double dotsPerInch() const override { return 96; }
+    void output(const DrawnItem &) override {}
+};
+
+}  // namespace
+
+DrawingState &Drawing()
+{
+    static DrawingState state;
+    return state;
+}
+
+Canvas &ActiveCanvas()
+{
+    if (Drawing().ActiveCanvas)
+        return *Drawing().ActiveCanvas;
+    static NullCanvas *none = new NullCanvas;
+    return *none;
+}
+
+void SetActiveCanvas(Canvas *canvas)
+{
+    Drawing().ActiveCanvas = canvas;
+}
+
+float ScaledSize(float baseSize)
+{
+    return baseSize * Drawing().FontScale;
+}
+
+// ---------------------------------------------------------------- idioms
+
+void PlaceCentred(Canvas &c, const QString &s, float xc, float yc)
+{
+    c.SetCurrentX(xc - c.TextWidth(s) / 2);
+    c.SetCurrentY(yc - c.TextHeight(s) / 2);
+}
+
+void PrintCentred(Canvas &c, const QString &s, float x1, float y1, float x2, float y2)
+{
+    PlaceCentred(c, s, (x1 + x2) / 2, (y1 + y2) / 2);
+    c.PrintText(s);
+}
+
+void PrintRight(Canvas &c, const QString &s, float xr)
+{
+    c.SetCurrentX(xr - 1 - c.TextWidth(s));
+    c.PrintText(s);
+}
+
+void PrintRight(Canvas &c, const QString &s, float xr, float y)
+{
+    c.SetCurrentY(y);
+    PrintRight(c, s, xr);
+}
+
+float ShrinkToFit(Canvas &c, const QString &s, float a, float d, float b, float w)
+{
+    return ShrinkToFit(c, s, a, d, b, w, Drawing().FontScale);
+}
+
+float ShrinkToFit(Canvas &c, const QString &s, float a, float d, float b, float w, float fontScale)
+{
+    // Sizes are counted from the start size (a − k·d) rather than lowered
+    // step by step, so that single-precision steps such as 0.1 land on the
+    // floor instead of passing just above it; a step past the floor stops
+    // at the floor.
+    constexpr float eps = 1e-3f;
+    float size = a;
+    c.SetFontSize(size * fontScale);
+    int k = 0;
+    while (d > 0 && c.TextWidth(s) >= w && size > b + eps) {
+        ++k;
+        size = std::max(a - k * d, b);
+        c.SetFontSize(size * fontScale);
+    }
+    return size;
+}
+
+void PrintRaised(Canvas &c, const QString &unit)
+{
+    const float size = c.FontSize();
+    for (const QChar ch : unit) {
+        if (ch == QLatin1Char('3')) {
+            c.SetFontSize(size * 0.7f);
+            c.PrintText(QString(ch), true);
+            c.SetFontSize(size);
+        } else {
+            c.PrintText(QString(ch), true);
+        }
+    }
+}
+
+void PrintPowerOfTen(Canvas &c, const QString &mantissaAndTimes, const QString &exponent, float size,
+                     float exponentSize)
+{
+    c.SetFontSize(ScaledSize(size));
+    c.PrintText(mantissaAndTimes, true);
+    c.SetFontSize(ScaledSize(exponentSize));
+    c.PrintText(exponent, true);
+}
+
+int FlowText(Canvas &c, const QString &text, float xl, float xr, float yb, float pitch)
+{
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n) {
+        if (text.at(i) == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) {
+            i += 2;
+            c.SetCurrentX(xl);
+            c.SetCurrentY(c.CurrentY() + pitch);
+            continue;
+        }
+        if (c.CurrentX() > xr) {
+            c.SetCurrentX(xl);
+            c.SetCurrentY(c.CurrentY() + pitch);
+        }
+        if (c.CurrentY() > yb)
+            return i;
+        c.PrintText(text.mid(i, 1), true);
+        ++i;
+    }
+    return n;
+}
+
+void PrintUpward(Canvas &c, const QString &text, float xv, float yb, float size)
+{
+    for (int i = 1; i <= text.size(); ++i) {
+        c.SetFontName(FontNames::Gothic);
+        c.SetFontSize(size);
+        c.SetCurrentX(xv);
+        c.SetCurrentY(yb - c.TextWidth(text.left(i)));
+        c.SetFontName(FontNames::VerticalGothic);
+        c.PrintText(text.mid(i - 1, 1), true);
+    }
+}
+
+void PrintMark(Canvas &c, const QString &mark, float x, float y)
+{
+    PlaceCentred(c, mark, x, y);
+    c.PrintText(mark);
+}
+
+void PrintSpreadDown(Canvas &c, const QString &name, const QString &unit, float xc, float top,
+                     float bottom)
+{
+    const int len = int(name.size());
+    for (int j = 1; j <= len; ++j) {
+        const QString ch = name.mid(j - 1, 1);
+        PlaceCentred(c, ch, xc, top + (bottom - top) * j / (len + 2));
+        c.PrintText(ch);
+    }
+    if (!unit.isEmpty()) {
+        PlaceCentred(c, unit, xc, top + (bottom - top) * (len + 1) / (len + 2));
+        c.PrintText(unit);
+    }
+}
+
+// ---------------------------------------------------------------- image target
+
+ImageCanvas::ImageCanvas(Kind kind, QSize pixels, double dpi)
+    : m_kind(kind)
+    , m_dpi(dpi > 0 ? dpi : 96)
+{
+    InstallFontSubstitutes();
+    // The system window colour behind a preview, white behind the graph.
+    m_background = Qt::white;
+    if (kind == PreviewKind && qGuiApp)
+        m_background = QGuiApplication::palette().color(QPalette::Base);
+    Resize(pixels);
+}
+
+ImageCanvas::~ImageCanvas()
+{
+    if (m_painter)
+        m_painter->end();
+}
+
+void ImageCanvas::Resize(QSize pixels)
+{
+    if (m_painter) {
+        m_painter->end();
+        m_painter.reset();
+    }
+    m_image = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    m_image.setDotsPerMeterX(qRound(m_dpi / 0.0254));
+    m_image.setDotsPerMeterY(qRound(m_dpi / 0.0254));
+    m_image.fill(m_background);
+    ResetScale();
+    if (m_changed)
+        m_changed();
+}
+
+QSize ImageCanvas::PixelSize() const
+{
+    return m_image.size();
+}
+
+void ImageCanvas::SetBackground(const QColor &c)
+{
+    m_background = c;
+}
+
+void ImageCanvas::Cls()
+{
+    if (m_painter) {
+        m_painter->end();
+        m_painter.reset();
+    }
+    m_image.fill(m_background);
+    Canvas::Cls();
+    if (m_changed)
+        m_changed();
+}
+
+const QImage &ImageCanvas::Image() const
+{
+    if (m_painter) {
+        m_painter->end();
+        m_painter.reset();
+    }
+    return m_image;
+}
+
+QRectF ImageCanvas::drawableDeviceRect() const
+{
+    return QRectF(QPointF(0, 0), QSizeF(m_image.size()));
+}
+
+void ImageCanvas::output(const DrawnItem &item)
+{
+    if (!m_painter) {
+        m_painter = std::make_unique<QPainter>(&m_image);
+        m_painter->setRenderHint(QPainter::TextAntialiasing, m_kind != PictureKind);
+    }
+    RenderItem(*m_painter, item, m_dpi);
+    if (m_changed)
+        m_changed();
+}
+
+std::unique_ptr<ImageCanvas> MakePicture1Canvas(QSize pixels)
+{
+    auto c = std::make_unique<ImageCanvas>(ImageCanvas::PictureKind, pixels);
+    c->Scale(0, 200, 375, 0);
+    return c;
+}

@@ -1,0 +1,249 @@
+#include "printer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+struct PrinterRouting {
+    QString outputFile;  // tests: jobs go to PDF files
+    int jobCount = 0;
+    QStringList jobFiles;
+    Canvas *target = nullptr;
+};
+
+PrinterRouting &routing()
+{
+    static PrinterRouting r;
+    return r;
+}
+
+QString jobFileName(const QString &pattern, int job)
+{
+    QString name = pattern;
+    if (name.contains(QLatin1String("%1")))
+        name.replace(QLatin1String("%1"), QString::number(job));
+    return name;
+}
+
+}  // namespace
+
+QPrinter &ProgramPrinter()
+{
+    // Never destroyed: it must outlive every window that prints, and a
+    // printer torn down after the application object is gone can crash.
+    static QPrinter *printer = nullptr;
+    if (!printer) {
+        printer = new QPrinter(QPrinter::PrinterResolution);
+        printer->setResolution(ProgramPrinterResolution);
+        printer->setFullPage(false);
+        printer->setDocName(QStringLiteral("Melkova"));
+    }
+    return *printer;
+}
+
+bool ProgramPrinterUsable()
+{
+    QPrinter &p = ProgramPrinter();
+    if (!routing().outputFile.isEmpty())
+        return true;
+    return !(p.outputFormat() == QPrinter::PdfFormat && p.outputFileName().isEmpty());
+}
+
+// ---------------------------------------------------------------- PrinterCanvas
+
+PrinterCanvas::PrinterCanvas(QPrinter &printer)
+    : m_printer(printer)
+{
+    InstallFontSubstitutes();
+    RefreshGeometry();
+    ResetScale();
+}
+
+PrinterCanvas::~PrinterCanvas()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+}
+
+bool PrinterCanvas::PageActive() const
+{
+    return m_painter && m_painter->isActive();
+}
+
+void PrinterCanvas::RefreshGeometry()
+{
+    if (PageActive())
+        return;
+    // The printer choice may have reset the resolution with a new printer.
+    if (m_printer.resolution() != ProgramPrinterResolution)
+        m_printer.setResolution(ProgramPrinterResolution);
+    const QRectF mm = m_printer.pageLayout().paintRect(QPageLayout::Millimeter);
+    const double px = m_printer.resolution() / 25.4;
+    m_drawable = QRectF(0, 0, mm.width() * px, mm.height() * px);
+}
+
+QRectF PrinterCanvas::drawableDeviceRect() const
+{
+    if (!PageActive())
+        const_cast<PrinterCanvas *>(this)->RefreshGeometry();
+    return m_drawable;
+}
+
+double PrinterCanvas::dotsPerInch() const
+{
+    return m_printer.resolution();
+}
+
+const QPaintDevice *PrinterCanvas::metricDevice() const
+{
+    return &m_printer;
+}
+
+double PrinterCanvas::metricDpi() const
+{
+    return m_printer.resolution();
+}
+
+float PrinterCanvas::Width() const
+{
+    return float(m_printer.pageLayout().fullRect(QPageLayout::Millimeter).width() * 1440.0 / 25.4);
+}
+
+float PrinterCanvas::Height() const
+{
+    return float(m_printer.pageLayout().fullRect(QPageLayout::Millimeter).height() * 1440.0 / 25.4);
+}
+
+bool PrinterCanvas::beginPage()
+{
+    PrinterRouting &r = routing();
+    if (!r.outputFile.isEmpty()) {
+        const QString file = jobFileName(r.outputFile, r.jobCount + 1);
+        m_printer.setOutputFormat(QPrinter::PdfFormat);
+        m_printer.setOutputFileName(file);
+        if (!QFileInfo(file).absoluteDir().exists()) {
+            m_error = QStringLiteral("印刷を開始できません。\n%1").arg(file);
+            return false;
+        }
+    } else if (m_printer.outputFormat() == QPrinter::PdfFormat && m_printer.outputFileName().isEmpty()) {
+        // No printer installed: Qt has fallen back to PDF output with
+        // nowhere to write it.
+        m_error = QStringLiteral("プリンタが見つかりません。");
+        return false;
+    }
+    RefreshGeometry();
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(&m_printer)) {
+        m_painter.reset();
+        const QString where = m_printer.outputFormat() == QPrinter::PdfFormat ? m_printer.outputFileName()
+                                                                             : m_printer.printerName();
+        m_error = QStringLiteral("印刷を開始できません。\n%1").arg(where);
+        return false;
+    }
+    m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+    m_error.clear();
+    return true;
+}
+
+void PrinterCanvas::output(const DrawnItem &item)
+{
+    if (m_failed)
+        return;
+    if (!PageActive()) {
+        const QRectF before = m_drawable;
+        if (!beginPage()) {
+            m_failed = true;
+            return;
+        }
+        if (before != m_drawable) {
+            // The paper changed since the item was measured: place it anew.
+            DrawnItem moved = item;
+            moved.devA = ToDevice(item.x1, item.y1);
+            moved.devB = item.kind == DrawnItem::CircleItem ? moved.devA : ToDevice(item.x2, item.y2);
+            RenderItem(*m_painter, moved, dotsPerInch());
+            return;
+        }
+    }
+    RenderItem(*m_painter, item, dotsPerInch());
+}
+
+bool PrinterCanvas::EndDoc()
+{
+    if (m_failed) {
+        m_failed = false;
+        return false;
+    }
+    if (!PageActive())
+        return true;  // nothing drawn: no job
+    const bool ok = m_painter->end();
+    m_painter.reset();
+    if (!ok) {
+        m_error = QStringLiteral("印刷できませんでした。");
+        return false;
+    }
+    PrinterRouting &r = routing();
+    ++r.jobCount;
+    if (m_printer.outputFormat() == QPrinter::PdfFormat)
+        r.jobFiles.append(m_printer.outputFileName());
+    return true;
+}
+
+// ---------------------------------------------------------------- routing
+
+PrinterCanvas &ProgramPrinterCanvas()
+{
+    static PrinterCanvas *canvas = new PrinterCanvas(ProgramPrinter());
+    return *canvas;
+}
+
+Canvas &PrinterTarget()
+{
+    if (routing().target)
+        return *routing().target;
+    return ProgramPrinterCanvas();
+}
+
+void SetPrinterTargetForTests(Canvas *canvas)
+{
+    routing().target = canvas;
+}
+
+void SetPrinterOutputFile(const QString &path)
+{
+    routing().outputFile = path;
+    if (path.isEmpty()) {
+        QPrinter &p = ProgramPrinter();
+        p.setOutputFileName(QString());
+        if (!QPrinterInfo::availablePrinters().isEmpty()) {
+            p.setOutputFormat(QPrinter::NativeFormat);
+            if (p.printerName().isEmpty())
+                p.setPrinterName(QPrinterInfo::defaultPrinterName());
+        }
+    }
+}
+
+QString PrinterOutputFile()
+{
+    return routing().outputFile;
+}
+
+int PrintedJobCount()
+{
+    return routing().jobCount;
+}
+
+QStringList PrintedJobFiles()
+{
+    return routing().jobFiles;
+}
+
+void ResetPrintedJobs()
+{
+    routing().jobCount = 0;
+    routing().jobFiles.clear();
+}
