@@ -1,0 +1,116 @@
+// Speed of the data sheet: one page drawn on the preview of a 1080-pixel
+// screen (a page change should feel immediate, under 16 ms), and all pages
+// of a 100-reading test printed to PDF (under half a second).
+#include <QtTest>
+#include <cmath>
+
+#include "canvas/canvas.h"
+#include "canvas/printer.h"
+#include "record/evaluate.h"
+#include "sheet/datasheet.h"
+#include "sheet/sheetdraw.h"
+#include "sheet/sheetstate.h"
+
+namespace {
+
+TestRecord BenchRecord(int n, const AppSettings &set)
+{
+    TestRecord rec;
+    ResetReadings(rec, 100);
+    rec.SurveyName = QStringLiteral("○○川河川改修に伴う地質調査業務");
+    rec.PointName = QStringLiteral("No.3 (GH=12.35m)");
+    rec.TestDate = QStringLiteral("2024/5/14");
+    rec.Tester = QStringLiteral("山田　太郎");
+    rec.SectionDepth[0] = 12.5f;
+    rec.SectionDepth[1] = 13.5f;
+    rec.EquilibriumLevel = -3.25f;
+    rec.QuantityUnit = 0;
+    rec.Remarks = QStringLiteral("孔内洗浄後に実施。\r\n揚水ポンプ：水中ポンプ");
+    for (int k = 1; k <= n; ++k) {
+        Reading &r = rec.Readings[size_t(k)];
+        r.ElapsedTime = float(30 * k);
+        r.FlowRate = 12.0f + 18.0f * std::exp(-float(k) / 10.0f);
+        r.WaterLevel = rec.EquilibriumLevel - 1.6f * (1 - std::exp(-float(k) / 12.0f));
+    }
+    rec.ReadingCount = qint16(n);
+    EvaluateTest(rec, set);
+    return rec;
+}
+
+}  // namespace
+
+class BenchSheet : public QObject {
+    Q_OBJECT
+private slots:
+    void previewPage_data();
+    void previewPage();
+    void printAllPages_data();
+    void printAllPages();
+};
+
+void BenchSheet::previewPage_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("2003") << 0;
+    QTest::newRow("1995") << 1;
+}
+
+void BenchSheet::previewPage()
+{
+    QFETCH(int, version);
+    AppSettings set;
+    InitSettings(set);
+    set.SheetVersion = qint16(version);
+    TestRecord rec = BenchRecord(20, set);
+    const int h = qRound(0.9 * 1080), w = qRound(h * 210.0 / 297.0);
+    ImageCanvas preview(ImageCanvas::PreviewKind, QSize(w, h), 96);
+    preview.SetScaleWidth(210);
+    preview.SetScaleHeight(297);
+    SheetPaper paper;
+    paper.PrintableWidth = 201.6;
+    paper.PrintableHeight = 288.6;
+    SheetState s;
+    PrepareDataSheet(s, rec, set, paper, float(w / 96.0 * 25.4 / 210));
+    SetActiveCanvas(&preview);
+    QBENCHMARK {
+        preview.Cls();
+        DrawDataSheet(s, rec, set, QStringLiteral("株式会社　メルコ地質"));
+        preview.Image();  // ends the painter: the page is complete
+    }
+    SetActiveCanvas(nullptr);
+}
+
+void BenchSheet::printAllPages_data()
+{
+    previewPage_data();
+}
+
+void BenchSheet::printAllPages()
+{
+    QFETCH(int, version);
+    AppSettings set;
+    InitSettings(set);
+    set.SheetVersion = qint16(version);
+    TestRecord rec = BenchRecord(100, set);
+    QTemporaryDir dir;
+    SetPrinterOutputFile(dir.filePath(QStringLiteral("page%1.pdf")));
+    Canvas &printer = PrinterTarget();
+    SheetState s;
+    PrepareDataSheet(s, rec, set, PaperOf(printer), 1);
+    QBENCHMARK {
+        for (qint16 p = 1; p <= s.PageCount; ++p) {
+            s.PageNo = p;
+            SetPageLabel(s);
+            printer.SetScaleMode(Canvas::ScaleMillimetres);
+            SetPrinterValues(s, set);
+            SetActiveCanvas(&printer);
+            DrawDataSheet(s, rec, set, QStringLiteral("株式会社　メルコ地質"));
+            printer.EndDoc();
+        }
+    }
+    SetActiveCanvas(nullptr);
+    SetPrinterOutputFile(QString());
+}
+
+QTEST_MAIN(BenchSheet)
+#include "bench_sheet.moc"

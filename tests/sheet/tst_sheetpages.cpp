@@ -1,0 +1,500 @@
+// The drawn pages of both forms on a recording canvas: what is struck out,
+// which formula, k and its exponent, axis labels, dimension texts, remarks
+// flow, fitting of long names, the rows of each page, and sheets whose axes
+// cannot be scaled.
+#include <QtTest>
+#include <cmath>
+
+#include "support_fixture.h"
+#include "canvas/canvas.h"
+#include "canvas/recordingcanvas.h"
+#include "sheet/sheetdraw.h"
+#include "sheet/sheetstate.h"
+
+namespace {
+
+const QString Organisation = QStringLiteral("株式会社　メルコ地質");
+
+// Draws page `page` of rec as the printer would, on a recording canvas.
+std::unique_ptr<RecordingCanvas> Draw(TestRecord &rec, qint16 version, int page = 1,
+                                      RecordingCanvas *onto = nullptr)
+{
+    auto canvas = std::make_unique<RecordingCanvas>();
+    RecordingCanvas *c = onto ? onto : canvas.get();
+    c->SetScaleMode(Canvas::ScaleMillimetres);
+    const AppSettings set = SampleSettings(version);
+    SheetState s;
+    PrepareDataSheet(s, rec, set, SheetPaper(), 1);
+    s.PageNo = qint16(page);
+    SetPageLabel(s);
+    SetPrinterValues(s, set);
+    SetActiveCanvas(c);
+    DrawDataSheet(s, rec, set, Organisation);
+    SetActiveCanvas(nullptr);
+    return canvas;
+}
+
+bool Near(float a, float b, float tol = 0.01f)
+{
+    return std::fabs(a - b) <= tol;
+}
+
+// Texts whose top lies at y (time labels hang from a line).
+QStringList TextsWithTop(const RecordingCanvas &c, float y)
+{
+    QStringList out;
+    for (const DrawnItem &t : c.Texts())
+        if (Near(t.y1, y))
+            out << t.text;
+    return out;
+}
+
+// Texts centred vertically on yc and starting at x.
+QStringList TextsFromLeft(const RecordingCanvas &c, float x)
+{
+    QStringList out;
+    for (const DrawnItem &t : c.Texts())
+        if (Near(t.x1, x))
+            out << t.text;
+    return out;
+}
+
+// Characters drawn in the remarks box: ＭＳ Ｐゴシック items inside it.
+QList<DrawnItem> RemarkChars(const RecordingCanvas &c, float left, float top)
+{
+    QList<DrawnItem> out;
+    for (const DrawnItem &t : c.Texts())
+        if (t.fontName == FontNames::PGothic && t.x1 >= left - 0.01f && t.y1 >= top - 0.01f && t.text.size() == 1)
+            out << t;
+    return out;
+}
+
+}  // namespace
+
+class TstSheetPages : public QObject {
+    Q_OBJECT
+private slots:
+    void strikeOuts_data();
+    void strikeOuts();
+    void formulaFollowsAquiferClass();
+    void kWithRaisedExponent();
+    void emptyKDrawsNoPowerOfTen();
+    void timeLabels1000();
+    void flowLabels2003();
+    void flowLabels1995_data();
+    void flowLabels1995();
+    void dimensionTexts();
+    void remarksFlowAndStop_data();
+    void remarksFlowAndStop();
+    void longSurveyNameShrinks();
+    void secondPageRows2003();
+    void halves1995();
+    void levels1995InCentimetres();
+    void tableRowLines2003();
+    void unscalableSheetsStillDraw_data();
+    void unscalableSheetsStillDraw();
+    void otherVersionDrawsNothing();
+    void pageDoesNotDependOnCanvasState();
+};
+
+void TstSheetPages::strikeOuts_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<int>("timing");
+    QTest::addColumn<float>("methodX1");
+    QTest::addColumn<float>("methodX2");
+    QTest::addColumn<float>("timingX1");
+    QTest::addColumn<float>("timingX2");
+    QTest::newRow("pumping, before") << 0 << 0 << 84.0f << 90.0f << 83.5f << 93.5f;
+    QTest::newRow("injection, after") << 1 << 1 << 75.0f << 81.0f << 70.5f << 80.5f;
+}
+
+void TstSheetPages::strikeOuts()
+{
+    QFETCH(int, method);
+    QFETCH(int, timing);
+    TestRecord rec = SampleRecord(5);
+    rec.TestMethod = qint16(method);
+    rec.EquilibriumTiming = qint16(timing);
+    auto c = Draw(rec, 0);
+    QList<DrawnItem> strikes;
+    for (const DrawnItem &l : c->Lines())
+        if (l.drawWidth == 4 && l.y1 == l.y2 && l.x1 > 1)
+            strikes << l;
+    QCOMPARE(strikes.size(), 4);
+    QFETCH(float, methodX1);
+    QFETCH(float, methodX2);
+    QFETCH(float, timingX1);
+    QFETCH(float, timingX2);
+    const float ys[4] = {31.75f, 32.75f, 45.25f, 46.25f};
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(Near(strikes[i].y1, ys[i]));
+        QCOMPARE(strikes[i].x1, i < 2 ? methodX1 : timingX1);
+        QCOMPARE(strikes[i].x2, i < 2 ? methodX2 : timingX2);
+    }
+}
+
+void TstSheetPages::formulaFollowsAquiferClass()
+{
+    TestRecord rec = SampleRecord(5);
+    rec.AquiferClass = 0;
+    auto c = Draw(rec, 0);
+    QVERIFY(c->FindText(QStringLiteral("4L")));
+    QVERIFY(!c->FindText(QStringLiteral("2L")));
+    rec.AquiferClass = 1;
+    c = Draw(rec, 0);
+    QVERIFY(c->FindText(QStringLiteral("2L")));
+    QVERIFY(!c->FindText(QStringLiteral("4L")));
+}
+
+void TstSheetPages::kWithRaisedExponent()
+{
+    TestRecord rec = SampleRecord(5);
+    rec.KMantissaText = QStringLiteral("1.00");
+    rec.KExponentText = QStringLiteral("-5");
+    auto c = Draw(rec, 0);
+    const QList<DrawnItem> texts = c->Texts();
+    int at = -1;
+    for (int i = 0; i < texts.size(); ++i)
+        if (texts[i].text == QStringLiteral("1.00×10"))
+            at = i;
+    QVERIFY(at >= 0 && at + 1 < texts.size());
+    const DrawnItem &m = texts[at], &e = texts[at + 1];
+    QCOMPARE(m.fontSize, 10.0f);
+    QVERIFY(Near((m.x1 + m.x2) / 2, 59));
+    QVERIFY(Near((m.y1 + m.y2) / 2, 209.25f));
+    QCOMPARE(e.text, QStringLiteral("-5"));
+    QCOMPARE(e.fontSize, 7.0f);
+    QVERIFY(Near(e.x1, m.x2));
+    QVERIFY(Near(e.y1, m.y1));  // same top: the smaller exponent stands raised
+
+    // The 1995 form gives k in cm/s: the exponent plus 2.
+    rec.KMantissaText = QStringLiteral("2.71");
+    rec.KExponentText = QStringLiteral("-6");
+    c = Draw(rec, 1);
+    const DrawnItem *m95 = c->FindText(QStringLiteral("2.71×10"));
+    QVERIFY(m95);
+    QVERIFY(Near((m95->x1 + m95->x2) / 2, 165.5f));
+    const QList<DrawnItem> t95 = c->Texts();
+    for (int i = 0; i + 1 < t95.size(); ++i)
+        if (t95[i].text == QStringLiteral("2.71×10")) {
+            QCOMPARE(t95[i + 1].text, QStringLiteral("-4"));
+            QCOMPARE(t95[i + 1].fontSize, 7.0f);
+        }
+}
+
+void TstSheetPages::emptyKDrawsNoPowerOfTen()
+{
+    TestRecord rec = SampleRecord(5);
+    rec.KMantissaText.clear();
+    rec.KExponentText.clear();
+    for (qint16 v : {qint16(0), qint16(1)}) {
+        auto c = Draw(rec, v);
+        for (const QString &t : c->TextStrings())
+            QVERIFY2(!t.contains(QStringLiteral("×10")), qPrintable(t));
+    }
+}
+
+void TstSheetPages::timeLabels1000()
+{
+    TestRecord rec = SampleRecord(10);
+    for (int k = 1; k <= 10; ++k)
+        rec.Readings[size_t(k)].ElapsedTime = float(100 * k);
+    auto c = Draw(rec, 0);
+    const QStringList expected = {"0", "200", "400", "600", "800", "1000", "1200", "1400"};
+    QCOMPARE(TextsWithTop(*c, 132), expected);  // under the upper graph
+    QCOMPARE(TextsWithTop(*c, 217), expected);  // under the lower graph
+    const DrawnItem *l1400 = c->FindText(QStringLiteral("1400"));
+    QVERIFY(l1400);
+    QVERIFY(Near((l1400->x1 + l1400->x2) / 2, 170));  // 70 mm along the 75 mm axis
+    c = Draw(rec, 1);
+    QCOMPARE(TextsWithTop(*c, 222.2f), expected);
+}
+
+void TstSheetPages::flowLabels2003()
+{
+    TestRecord rec = SampleRecord(6);
+    for (int k = 1; k <= 6; ++k)
+        rec.Readings[size_t(k)].FlowRate = 4.0f * float(k);  // up to 24 cm3/s
+    auto c = Draw(rec, 0);
+    QStringList labels;
+    for (const DrawnItem &t : c->Texts())
+        if (Near(t.x2, 99) && t.y1 > 160 && t.y1 < 220)
+            labels << t.text;
+    QCOMPARE(labels, QStringList({"0.0E0", "1.0E-5", "2.0E-5", "3.0E-5", "4.0E-5"}));
+}
+
+void TstSheetPages::flowLabels1995_data()
+{
+    QTest::addColumn<float>("flow");  // cm3/s
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("1.7e-4, f 2") << 170.0f << QStringList({"0.0", "50", "100", "150", "200"});
+    QTest::newRow("9e-6, f 16") << 9.0f << QStringList({"0.0", "5", "10", "15"});
+}
+
+void TstSheetPages::flowLabels1995()
+{
+    QFETCH(float, flow);
+    TestRecord rec = SampleRecord(6, 1);
+    for (int k = 1; k <= 6; ++k)
+        rec.Readings[size_t(k)].FlowRate = flow * float(k) / 6;
+    auto c = Draw(rec, 1);
+    QTEST(TextsFromLeft(*c, 167), "labels");
+}
+
+void TstSheetPages::dimensionTexts()
+{
+    TestRecord rec = SampleRecord(5);
+    rec.BoundaryDistance[0].clear();
+    rec.BoundaryDistance[1].clear();
+    rec.SectionDepth[0] = 10;
+    rec.SectionDepth[1] = 11.5f;
+    auto c = Draw(rec, 0);
+    for (const char *t : {"L1'=    m", "L2'=    m", "L  =1.50m"}) {
+        const DrawnItem *d = c->FindText(QString::fromUtf8(t));
+        QVERIFY2(d, t);
+        QCOMPARE(d->fontName, FontNames::Gothic);
+        QVERIFY(d->x2 - d->x1 <= 10.001f);
+        QVERIFY(Near((d->x1 + d->x2) / 2, 15 + 8 + 10));
+    }
+    rec.BoundaryDistance[1] = QStringLiteral("3.00");
+    c = Draw(rec, 1);
+    const DrawnItem *empty = c->FindText(QStringLiteral("(    )m"));
+    QVERIFY(empty);
+    QVERIFY(Near((empty->y1 + empty->y2) / 2, 248.7f));
+    QVERIFY(c->FindText(QStringLiteral("(3.00)m")));
+    QVERIFY(c->FindText(QStringLiteral("(1.50)m")));
+}
+
+void TstSheetPages::remarksFlowAndStop_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<float>("left");
+    QTest::addColumn<float>("right");
+    QTest::addColumn<float>("top");
+    QTest::addColumn<float>("bottom");
+    QTest::newRow("2003") << 0 << 50.0f << 173.0f << 240.1f << 265.6f;
+    QTest::newRow("1995") << 1 << 5.0f << 90.0f << 238.2f << 260.7f;
+}
+
+void TstSheetPages::remarksFlowAndStop()
+{
+    QFETCH(int, version);
+    QFETCH(float, left);
+    QFETCH(float, right);
+    QFETCH(float, top);
+    QFETCH(float, bottom);
+    TestRecord rec = SampleRecord(5, qint16(version));
+
+    // Lines broken by CR LF start again at the left edge; more lines than
+    // the box holds stop at its bottom.
+    // (An edit box's bare LF breaks a line as CR LF does.)
+    QStringList lines;
+    for (int i = 1; i <= 9; ++i)
+        lines << QStringLiteral("行%1").arg(i);
+    rec.Remarks = lines.join(QStringLiteral("\r\n"));
+    rec.Remarks.replace(QStringLiteral("行3\r\n"), QStringLiteral("行3\n"));
+    auto c = Draw(rec, qint16(version));
+    QList<DrawnItem> chars = RemarkChars(*c, left, top);
+    QSet<float> rows;
+    for (const DrawnItem &ch : chars) {
+        rows.insert(ch.y1);
+        QVERIFY(ch.y1 <= bottom);
+        if (ch.text == QStringLiteral("行"))
+            QVERIFY(Near(ch.x1, left));
+    }
+    const int fit = int(std::floor((bottom - top) / 4.5f)) + 1;
+    QCOMPARE(int(rows.size()), fit);
+    QCOMPARE(chars.first().text, QStringLiteral("行"));
+    QVERIFY(Near(chars.first().y1, top));
+
+    // One long line wraps at the right limit.
+    rec.Remarks = QString(60, QChar(0x3042));
+    c = Draw(rec, qint16(version));
+    chars = RemarkChars(*c, left, top);
+    float lastX = 0;
+    int wraps = 0;
+    for (const DrawnItem &ch : chars) {
+        QVERIFY(ch.x1 <= right + 0.01f);
+        if (ch.x1 < lastX) {
+            ++wraps;
+            QVERIFY(Near(ch.x1, left));
+        }
+        lastX = ch.x1;
+    }
+    QVERIFY(wraps >= 1);
+}
+
+void TstSheetPages::longSurveyNameShrinks()
+{
+    TestRecord rec = SampleRecord(5);
+    rec.SurveyName = QStringLiteral("一級河川○○川水系□□川広域河川改修事業に伴う地質調査");
+    for (qint16 v : {qint16(0), qint16(1)}) {
+        auto c = Draw(rec, v);
+        const DrawnItem *t = c->FindText(rec.SurveyName);
+        QVERIFY(t);
+        QVERIFY2(t->fontSize < 12 && t->fontSize >= 5, qPrintable(QString::number(double(t->fontSize))));
+        QVERIFY(t->x2 - t->x1 < 87);
+        QVERIFY(Near((t->x1 + t->x2) / 2, 63.5f));
+        // The first size that fits: one step larger would not.
+        RecordingCanvas m;
+        m.SetScaleMode(Canvas::ScaleMillimetres);
+        m.SetFontName(FontNames::PGothic);
+        m.SetFontSize(t->fontSize + (v == 0 ? 1.0f : 0.1f));
+        QVERIFY(m.TextWidth(rec.SurveyName) >= 87);
+    }
+    rec.SurveyName = QString(80, QChar(0x6F22));  // still too wide at the floor
+    auto c = Draw(rec, 0);
+    QCOMPARE(c->FindText(rec.SurveyName)->fontSize, 5.0f);
+}
+
+void TstSheetPages::secondPageRows2003()
+{
+    TestRecord rec = SampleRecord(30);
+    auto c = Draw(rec, 0, 2);
+    QVERIFY(c->FindText(QStringLiteral("2/2")));
+    const DrawnItem *first = c->FindText(QStringLiteral("1620.0"));  // reading 27
+    QVERIFY(first);
+    QVERIFY(Near((first->y1 + first->y2) / 2, 80 + 4.7f * 0.5f));
+    QVERIFY(Near(first->x2, 16));
+    const DrawnItem *last = c->FindText(QStringLiteral("1800.0"));  // reading 30 in row 4
+    QVERIFY(last);
+    QVERIFY(Near((last->y1 + last->y2) / 2, 80 + 4.7f * 3.5f));
+    QVERIFY(!c->FindText(QStringLiteral("1560.0")));
+    // The graphs still carry every reading.
+    QCOMPARE(int(c->TextStrings().count(QStringLiteral("●"))), 30);
+}
+
+void TstSheetPages::halves1995()
+{
+    TestRecord rec = SampleRecord(25, 1);
+    auto c = Draw(rec, 1, 1);
+    const DrawnItem *r13 = c->FindText(QStringLiteral("780.0"));  // reading 13: right half, line 1
+    QVERIFY(r13);
+    QVERIFY(Near(r13->x2, 108.5f));
+    QVERIFY(Near((r13->y1 + r13->y2) / 2, 65 + 2.9f));
+    QVERIFY(!c->FindText(QStringLiteral("1500.0")));
+    QVERIFY(c->FindText(QStringLiteral("1/2")));
+    c = Draw(rec, 1, 2);
+    const DrawnItem *r25 = c->FindText(QStringLiteral("1500.0"));
+    QVERIFY(r25);
+    QVERIFY(Near(r25->x2, 18.5f));
+    QVERIFY(Near((r25->y1 + r25->y2) / 2, 65 + 2.9f));
+    QVERIFY(c->FindText(QStringLiteral("2/2")));
+}
+
+void TstSheetPages::levels1995InCentimetres()
+{
+    TestRecord rec = SampleRecord(3, 1);
+    rec.Readings[1].WaterLevel = -3.604f;
+    Evaluate(rec, 1);
+    auto c = Draw(rec, 1);
+    const DrawnItem *h = c->FindText(QStringLiteral("-360.4"));
+    QVERIFY(h);
+    QVERIFY(Near(h->x2, 63.5f));
+    const QString s = QString::number(double(rec.Readings[1].HeadDiff) * 100, 'f', 1);
+    QVERIFY2(c->FindText(s), qPrintable(s));
+    // The axis labels are centimetres too: levels near -4.8 m end the axis at -800.
+    QVERIFY(c->FindText(QStringLiteral("-800")) || c->FindText(QStringLiteral("-400")));
+}
+
+void TstSheetPages::tableRowLines2003()
+{
+    TestRecord rec = SampleRecord(3);
+    auto c = Draw(rec, 0);
+    int rows = 0;
+    for (const DrawnItem &l : c->Lines())
+        if (l.x1 == 0 && Near(l.x2, 80) && l.y1 == l.y2 && l.y1 >= 79.99f && l.y1 <= 202.21f)
+            ++rows;
+    QCOMPARE(rows, 27);
+}
+
+void TstSheetPages::unscalableSheetsStillDraw_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("kind");
+    for (int v = 0; v < 2; ++v) {
+        const QString f = v == 0 ? QStringLiteral("2003 ") : QStringLiteral("1995 ");
+        QTest::newRow(qPrintable(f + "flat levels, no flow")) << v << 0;
+        QTest::newRow(qPrintable(f + "one reading")) << v << 1;
+        QTest::newRow(qPrintable(f + "last time negative")) << v << 2;
+        QTest::newRow(qPrintable(f + "huge values")) << v << 3;
+    }
+}
+
+void TstSheetPages::unscalableSheetsStillDraw()
+{
+    QFETCH(int, version);
+    QFETCH(int, kind);
+    TestRecord rec = SampleRecord(kind == 1 ? 1 : 4, qint16(version));
+    if (kind == 0) {
+        for (int k = 1; k <= 4; ++k) {
+            rec.Readings[size_t(k)].WaterLevel = 0;
+            rec.Readings[size_t(k)].FlowRate = 0;
+        }
+        rec.EquilibriumLevel = 0;
+        rec.LevelAxisTop = rec.LevelAxisBottom = 0;
+        Evaluate(rec, qint16(version));
+    } else if (kind == 2) {
+        for (int k = 1; k <= 4; ++k)
+            rec.Readings[size_t(k)].ElapsedTime = -float(k);
+    } else if (kind == 3) {
+        rec.Readings[4].FlowRate = 3e38f;
+        rec.Readings[4].ElapsedTime = 3e38f;
+        rec.Readings[4].WaterLevel = -3e38f;
+        Evaluate(rec, qint16(version));
+    }
+    auto c = Draw(rec, qint16(version));
+    QVERIFY(c->Items().size() > 300);
+    for (const DrawnItem &it : c->Items()) {
+        for (float v : {it.x1, it.y1, it.x2, it.y2})
+            QVERIFY2(std::isfinite(v) && std::fabs(v) <= 20000, qPrintable(it.text));
+        QVERIFY(!it.text.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+        QVERIFY(!it.text.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
+    }
+    // The time axis always carries labels from 0.
+    QVERIFY(c->FindText(QStringLiteral("0")));
+}
+
+void TstSheetPages::otherVersionDrawsNothing()
+{
+    TestRecord rec = SampleRecord(5);
+    auto c = Draw(rec, 2);
+    QVERIFY(c->Items().isEmpty());
+}
+
+void TstSheetPages::pageDoesNotDependOnCanvasState()
+{
+    TestRecord rec = SampleRecord(12);
+    for (qint16 v : {qint16(0), qint16(1)}) {
+        auto clean = Draw(rec, v);
+        RecordingCanvas messy;
+        messy.SetFontName(FontNames::VerticalGothic);
+        messy.SetFontSize(31);
+        messy.SetFontBold(true);
+        messy.SetDrawWidth(9);
+        messy.SetDrawStyle(Canvas::StyleDot);
+        messy.SetForeColor(Qt::red);
+        Draw(rec, v, 1, &messy);
+        const QList<DrawnItem> &a = clean->Items(), &b = messy.Items();
+        QCOMPARE(a.size(), b.size());
+        for (int i = 0; i < a.size(); ++i) {
+            QCOMPARE(b[i].kind, a[i].kind);
+            QCOMPARE(b[i].text, a[i].text);
+            if (a[i].kind == DrawnItem::TextItem) {
+                QCOMPARE(b[i].fontName, a[i].fontName);
+                QCOMPARE(b[i].fontSize, a[i].fontSize);
+                QCOMPARE(b[i].bold, a[i].bold);
+            } else {
+                QCOMPARE(b[i].drawWidth, a[i].drawWidth);
+                QCOMPARE(b[i].drawStyle, a[i].drawStyle);
+            }
+            QCOMPARE(b[i].color, a[i].color);
+            QCOMPARE(b[i].x1, a[i].x1);
+            QCOMPARE(b[i].y1, a[i].y1);
+        }
+    }
+}
+
+QTEST_MAIN(TstSheetPages)
+#include "tst_sheetpages.moc"
