@@ -1,2 +1,17 @@
 #include "resultlistentry.h"
-void OpenResultListSetup(QWidget *) {}
+#include "ichiranhyo.h"
+
+#include <QLineEdit>
+
+void OpenResultListSetup(QWidget *owner)
+{
+    if (IchiranHyo *open = IchiranHyo::Opened()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto *w = new IchiranHyo(owner);
+    w->show();
+    w->activateWindow();
+    w->Text1(0)->setFocus();
+}
