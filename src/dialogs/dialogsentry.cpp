@@ -1,5 +1,54 @@
 #include "dialogsentry.h"
-void ShowPrinterSettings(QWidget *) {}
-bool ShowOptions(QWidget *) { return false; }
-void ShowUsage(QWidget *) {}
-void ShowAbout(QWidget *) {}
+#include "frmabout.h"
+#include "frmgroption.h"
+#include "frmhelp.h"
+#include "frmpdialog.h"
+#include "modal.h"
+#include "printerchoice.h"
+#include "versioninfo.h"
+
+#include "canvas/printer.h"
+#include "record/mdlmelko.h"
+
+#include <QPointer>
+#include <QPrintDialog>
+
+void ShowPrinterSettings(QWidget *owner)
+{
+    EndOpenPrintJob();
+    AppSettings &settings = MdlMelko().Settings;
+    if (settings.OwnPrinterChoice) {
+        FrmPDialog dialog(settings, owner);
+        RunModal(dialog);
+        if (dialog.ChoiceMarked())
+            ApplyPrinterChoice(settings);
+        return;
+    }
+    QPrintDialog dialog(&ProgramPrinter(), owner);
+    RunModal(dialog);
+}
+
+bool ShowOptions(QWidget *owner)
+{
+    FrmGrOption dialog(MdlMelko().Settings, MdlMelko().Record, owner);
+    return RunModal(dialog) == QDialog::Accepted;
+}
+
+void ShowUsage(QWidget *owner)
+{
+    // One usage window: a second "使用方法(&R)" brings it to the front.
+    static QPointer<FrmHelp> window;
+    if (!window) {
+        window = new FrmHelp(MdlMelko().ProgramFolder, owner);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void ShowAbout(QWidget *owner)
+{
+    frmAbout dialog(ProgramVersionInfo(), owner);
+    RunModal(dialog);
+}

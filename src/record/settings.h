@@ -50,7 +50,7 @@ void ApplySettings(AppSettings &s);       // staging copy into the live values
 void InitSettings(AppSettings &s);
 
 // The range of MaxData the program works with.
-constexpr int MinMaxData = 2;
+constexpr int MinMaxData = 15;  // the grid shows 15 rows
 constexpr int MaxMaxData = 9999;
 
 // Puts values the program cannot work with (out-of-range codes, colours,

@@ -1,0 +1,12 @@
+#pragma once
+// The about window: title, version and description of the program.
+#include <QDialog>
+
+struct ProgramVersion;
+class QLabel;
+
+class frmAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAbout(const ProgramVersion &version, QWidget *parent = nullptr);
+};

@@ -1,0 +1,21 @@
+#pragma once
+// What the program says about itself: the one place for its title, version
+// numbers and the texts of the about window. The numbers come from the build.
+#include <QString>
+
+struct ProgramVersion {
+    int Major = 0;
+    int Minor = 0;
+    int Revision = 0;
+    QString ProductName;
+    QString FileDescription;
+    QString CompanyName;
+    QString Copyright;
+};
+
+// "Melkova": the text in front of "の使用方法" and "のﾊﾞｰｼﾞｮﾝ情報".
+QString ProgramTitle();
+const ProgramVersion &ProgramVersionInfo();
+
+// "ﾊﾞｰｼﾞｮﾝ 1.0.0015": major, minor and the revision with four digits.
+QString VersionLabelText(const ProgramVersion &version);

@@ -1,0 +1,39 @@
+#pragma once
+// A private CUPS scheduler for the printing tests, started by the test
+// itself (tools/cups-test-server.sh) before Qt first looks for printers.
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class CupsTestServer {
+public:
+    ~CupsTestServer() { stop(); }
+
+    // Starts the scheduler with the printers "PDF" (default), "PDF2" and
+    // "SLOTS" and points this process at it. When it cannot run (not root,
+    // cupsd missing) the process is pointed at no scheduler at all, so that
+    // a system printer never takes part, and reason() says why.
+    bool start();
+    void stop();
+    bool running() const { return m_running; }
+    QString reason() const { return m_reason; }
+    QString pageLog() const;
+
+    // The PDF that cups-pdf writes for a job whose title holds `token`,
+    // once the scheduler has finished the job; empty after `timeoutMs`.
+    QString waitForPrintedFile(const QString &token, int timeoutMs = 10000) const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    bool m_running = false;
+    QString m_reason;
+};
+
+// Points the process at a scheduler that does not exist: no printers.
+void UseNoPrintServer();
+
+struct PdfFacts {
+    int Pages = 0;
+    double WidthPt = 0, HeightPt = 0;  // of page 1
+};
+PdfFacts ReadPdfFacts(const QString &path);  // through pdfinfo
