@@ -243,14 +243,20 @@ void CompileList(ListSetup &setup, ListTable &table, TestRecord &rec, StratumTab
     table.ListRowCount = 0;
     table.Rows.clear();
     table.SkippedFiles.clear();
+    table.UnreadStratumFiles.clear();
     const bool exponentE = kind == 1 && settings.KExponent == 1;
     for (ListSource &source : setup.SourceRow) {
         if (source.FilePrefix.isEmpty())
             continue;
-        const bool hasStratum = !source.StratumFile.isEmpty();
+        bool hasStratum = !source.StratumFile.isEmpty();
         if (hasStratum) {
             stratum.FileName = source.StratumFile;
-            ReadStratumFile(stratum);
+            // Without its own stratum file a series must not show the strata of
+            // the series before it: its stratum cells stay empty.
+            if (!ReadStratumFile(stratum)) {
+                table.UnreadStratumFiles << source.StratumFile;
+                hasStratum = false;
+            }
         }
         source.Folder = ListFolderWithSeparator(source.Folder);
         for (int n = 0; n < ListFilesPerRow; ++n) {

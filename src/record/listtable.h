@@ -57,6 +57,7 @@ struct ListTable {
     qint16 HoleNameWidth = 0;  // longest hole name, in characters
     // Existing test files that could not be read; they have no row.
     QStringList SkippedFiles;
+    QStringList UnreadStratumFiles;  // stratum files named in the set-up that could not be read
 };
 
 // Cell 4 and 5 of a test for which the evaluation gives no conductivity.

@@ -320,14 +320,25 @@ void IchiranHyo::CompileList(int kind)
 void IchiranHyo::reportSkippedFiles()
 {
     const QStringList &skipped = MdlMelko().Table.SkippedFiles;
-    if (skipped.isEmpty())
+    const QStringList &strata = MdlMelko().Table.UnreadStratumFiles;
+    if (skipped.isEmpty() && strata.isEmpty())
         return;
     constexpr int shown = 15;
-    QString text = QStringLiteral("次のファイルは読み込めないため、一覧表に入れていません。\n");
-    for (int i = 0; i < skipped.size() && i < shown; ++i)
-        text += QLatin1Char('\n') + skipped.at(i);
-    if (skipped.size() > shown)
-        text += QStringLiteral("\nほか %1 ファイル").arg(skipped.size() - shown);
+    QString text;
+    if (!skipped.isEmpty()) {
+        text = QStringLiteral("次のファイルは読み込めないため、一覧表に入れていません。\n");
+        for (int i = 0; i < skipped.size() && i < shown; ++i)
+            text += QLatin1Char('\n') + skipped.at(i);
+        if (skipped.size() > shown)
+            text += QStringLiteral("\nほか %1 ファイル").arg(skipped.size() - shown);
+    }
+    if (!strata.isEmpty()) {
+        if (!text.isEmpty())
+            text += QStringLiteral("\n\n");
+        text += QStringLiteral("次の地層区分ファイルは読み込めないため、地層区分を空欄にしています。\n");
+        for (const QString &f : strata)
+            text += QLatin1Char('\n') + f;
+    }
     Prompt::message(this, text, QStringLiteral("試験結果一覧表"), Prompt::Buttons::Ok,
                     Prompt::Icon::Information);
 }

@@ -101,6 +101,24 @@ private slots:
         QCOMPARE(table.Rows.at(2).Cell[4], MissingKMantissa());
     }
 
+    void unreadStratumFileLeavesCellsEmpty()
+    {
+        // The second series names a stratum file that is not there: its rows
+        // must not take the strata of the first series' file.
+        QTemporaryDir dir;
+        WriteFixtureSeries(dir.path());
+        ListSetup setup;
+        setup.SourceRow[0] = {dir.path(), QStringLiteral("B-1_"), dir.path() + "/B-1.CLM"};
+        setup.SourceRow[1] = {dir.path(), QStringLiteral("C-"), dir.path() + "/MISSING.CLM"};
+        ListTable table;
+        TestRecord rec;
+        StratumTable stratum;
+        CompileList(setup, table, rec, stratum, AppSettings(), 1);
+        QVERIFY(!table.Rows.first().Cell[8].isEmpty());
+        QVERIFY(table.Rows.last().Cell[8].isEmpty());
+        QCOMPARE(table.UnreadStratumFiles, QStringList{dir.path() + "/MISSING.CLM"});
+    }
+
     void emptyListHasThreeHeaderLines()
     {
         QTemporaryDir dir;
