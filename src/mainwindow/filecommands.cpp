@@ -1,0 +1,427 @@
+// Commands on the record as a whole: New, Open, Save, Save As, the exit
+// prompt, the units with their optional conversion, and the menu items that
+// open the other windows.
+#include "frmmelkoma.h"
+#include "canvas/canvas.h"
+#include "dialogs/dialogsentry.h"
+#include "dialogs/prompt.h"
+#include "exchange/exchangeentry.h"
+#include "record/evaluate.h"
+#include "record/mdlmelko.h"
+#include "record/newrecord.h"
+#include "record/numfmt.h"
+#include "record/tables.h"
+#include "record/testfile.h"
+#include "resultlist/resultlistentry.h"
+#include "sheet/datasheet.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace {
+TestRecord &rec() { return MdlMelko().Record; }
+
+const QString OpenFilter = QStringLiteral("透水試験(定常法)ファイル (*.CS*)|*.CS*|"
+                                          "簡易揚水試験ファイル (*.AQT)|*.AQT|"
+                                          "すべてのファイル (*.*)|*.*|");
+const QString SaveAsFilter = QStringLiteral("透水試験(定常法)ファイル (*.") + QStringLiteral("CSE") +
+                             QStringLiteral(")|*.") + QStringLiteral("CSE") + QStringLiteral("|");
+const QString ExitSaveFilter = QStringLiteral("透水試験(定常法)ファイル (*.CSE)|*.CSE|"
+                                              "すべてのファイル (*.*)|*.*|");
+const QString DefaultExtension = QStringLiteral("CSE");
+
+// site.AQT becomes site.CSE in the same folder; a name without extension
+// gets one.
+QString WithTestFileExtension(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot > slash)
+        return path.left(dot + 1) + DefaultExtension;
+    return path + QLatin1Char('.') + DefaultExtension;
+}
+}  // namespace
+
+// --- NewRecord / ShowRecord ---------------------------------------------------
+
+void FrmMelkoMa::NewRecord()
+{
+    MelkoState &m = MdlMelko();
+    TestRecord &r = m.Record;
+    r.Loading = true;
+    const QDate today = QDate::currentDate();
+    ResetForNewRecord(r, m.Settings.MaxData, today);
+    r.TitleName = QStringLiteral("新規データ");
+    SetWindowTitleText();
+
+    TxbSikenbi->setText(NewRecordDate(today));
+    TxbJikoku->clear();
+    TxbSikensya->setEditText(QString());
+    TxbTdep[0]->setText(QStringLiteral("0.00"));
+    TxbTdep[1]->setText(QStringLiteral("0.00"));
+    TxbPWL[1]->setText(QStringLiteral("0.066"));
+    TxbPWL[2]->setText(QStringLiteral("0.000"));
+    TxbPWL[5]->clear();
+    TxbKyoukai[0]->clear();
+    TxbKyoukai[1]->clear();
+    r.BoundaryDistance[0].clear();
+    r.BoundaryDistance[1].clear();
+    r.Remarks.clear();
+    TxtKiji->clear();
+    TxbTkeisu[0]->clear();
+    TxbTkeisu[1]->clear();
+    GraphCanvas()->Cls();
+
+    r.FlowQ0 = 0;
+    r.HeadS0 = 0;
+    r.Conductivity = 0;
+    r.KMantissaText.clear();
+    r.KExponentText.clear();
+    r.KText.clear();
+    r.LevelAxisTop = 0;
+    r.LevelAxisBottom = 0;
+
+    RowOffset = 0;
+    for (int v = 0; v < 15; ++v) {
+        Dno[v]->setText(QString::number(v + 1));
+        const bool inTable = rowInTable(v + 1);
+        for (QLineEdit *b : {T0[v], T0[15 + v], T0[30 + v], R0[v]}) {
+            b->clear();
+            b->setEnabled(inTable);
+        }
+    }
+    r.ScrollMax = 14;
+    r.ReadingCount = 1;
+    r.SavePath.clear();
+    {
+        const QSignalBlocker block(VScroll1);
+        VScroll1->setMaximum(14);
+        VScroll1->setValue(14);
+        VScroll1->setEnabled(false);
+    }
+    r.Loading = false;
+    r.DataChanged = false;
+}
+
+void FrmMelkoMa::ShowRecord()
+{
+    TestRecord &r = rec();
+    r.Loading = true;
+    SetWindowTitleText();
+    // Copies first: every text set below stores itself through its change event.
+    const TestRecord shown = r;
+    TxbWName[0]->setEditText(shown.SurveyName);
+    TxbWName[1]->setEditText(shown.PointName);
+    TxbSikenbi->setText(shown.TestDate);
+    TxbJikoku->setText(shown.TestTime);
+    TxbSikensya->setEditText(shown.Tester);
+    for (int i = 0; i < 2; ++i)
+        TxbTdep[i]->setText(FormatNumber(shown.SectionDepth[i], QStringLiteral("0.00")));
+    TxbPWL[1]->setText(FormatNumber(shown.HoleDiameter, QStringLiteral("0.000")));
+    TxbPWL[2]->setText(FormatNumber(shown.EquilibriumLevel, QStringLiteral("0.000")));
+    TxbPWL[3]->setText(FormatNumber(shown.PipeTopHeight, QStringLiteral("0.00")));
+    TxbPWL[5]->setText(shown.Weather);
+    for (int i = 0; i < 2; ++i)
+        TxbKyoukai[i]->setText(shown.BoundaryDistance[i]);
+    TxtKiji->setPlainText(shown.Remarks);
+
+    OptPackr[shown.TestMethod == 1 ? 1 : 0]->setChecked(true);
+    OptWR[shown.AquiferClass == 1 ? 1 : 0]->setChecked(true);
+    OptHkTime[shown.EquilibriumTiming == 1 ? 1 : 0]->setChecked(true);
+    OptTani[qBound(0, int(shown.QuantityUnit), 2)]->setChecked(true);
+    OptTani[qBound(0, int(shown.TimeUnit), 1) + 3]->setChecked(true);
+    r.Loading = false;
+}
+
+// --- New, Open, Save, Save As -------------------------------------------------
+
+void FrmMelkoMa::NewCommand()
+{
+    rec().OpenPath.clear();
+    NewRecord();
+    rec().TimeAxisMax = 100;
+    DrawGraph();
+    focusWidget(TxbWName[1]);
+}
+
+void FrmMelkoMa::OpenCommand()
+{
+    Prompt::FileRequest request;
+    request.Filter = OpenFilter;
+    request.SelectedFilter = 0;
+    const Prompt::FileAnswer answer = Prompt::file(this, request);
+    if (answer.Cancelled)
+        return;
+
+    TestRecord &r = rec();
+    r.OpenPath = answer.Path;
+    NewRecord();
+    const TestRecord fresh = r;
+    FileError err;
+    const ReadResult result = ReadTestFile(r, &err);
+    if (result != ReadResult::Ok) {
+        // The window shows the new record; so must the record, whatever the
+        // reader took in before it stopped.
+        r = fresh;
+        if (result == ReadResult::UnknownHeader)
+            Prompt::message(this,
+                            QStringLiteral("このファイルは透水試験（定常法）のデータファイルではありません。\r\n") +
+                                answer.Path,
+                            WindowTitleText, Prompt::Buttons::Ok, Prompt::Icon::Information);
+        return;
+    }
+    r.TitleName = r.OpenPath;
+    r.SavePath = r.OpenPath;
+    ShowRecord();
+    RowOffset = 0;
+    RefreshGrid();
+    focusWidget(TxbWName[1]);
+    EvaluateTest(r, MdlMelko().Settings);
+    DrawGraph();
+    UpdateUnitCaptions();
+    // A file of the pumping-test program is not yet stored as a test file.
+    r.DataChanged = !HasTestFileExtension(r.OpenPath);
+}
+
+bool FrmMelkoMa::writeRecord()
+{
+    FileError err;
+    QString lost;
+    if (!WriteTestFile(rec(), &err, &lost)) {
+        Prompt::ShowFileError(this, err);
+        return false;
+    }
+    if (!lost.isEmpty())
+        Prompt::message(this,
+                        QStringLiteral("次の文字はファイルに保存できないため、置き換えて保存しました。\r\n") + lost,
+                        WindowTitleText, Prompt::Buttons::Ok, Prompt::Icon::Information);
+    return true;
+}
+
+void FrmMelkoMa::SaveCommand()
+{
+    CommitFocusedEntry();
+    TestRecord &r = rec();
+    if (!r.SavePath.isEmpty() && HasTestFileExtension(r.SavePath)) {
+        EvaluateTest(r, MdlMelko().Settings);
+        writeRecord();
+    } else {
+        SaveAsCommand();
+    }
+}
+
+QString FrmMelkoMa::chooseSavePath(const QString &proposed, const QString &filter)
+{
+    Prompt::FileRequest request;
+    request.Save = true;
+    request.Filter = filter;
+    request.SelectedFilter = 0;
+    request.ProposedName = proposed;
+    const Prompt::FileAnswer answer = Prompt::file(this, request);
+    if (answer.Cancelled || answer.Path.isEmpty())
+        return QString();
+    QString path = answer.Path;
+    if (QFileInfo(path).suffix().isEmpty()) {
+        // The dialog's default extension.
+        if (path.endsWith(QLatin1Char('.')))
+            path.chop(1);
+        path += QLatin1Char('.') + DefaultExtension;
+    }
+    return path;
+}
+
+bool FrmMelkoMa::saveAsTo(const QString &path)
+{
+    TestRecord &r = rec();
+    const QString previous = r.SavePath;
+    r.SavePath = path;
+    EvaluateTest(r, MdlMelko().Settings);
+    if (!writeRecord()) {
+        r.SavePath = previous;
+        return false;
+    }
+    r.TitleName = r.SavePath;
+    return true;
+}
+
+void FrmMelkoMa::SaveAsCommand()
+{
+    CommitFocusedEntry();
+    TestRecord &r = rec();
+    QString proposed = r.SavePath;
+    if (!proposed.isEmpty() && !HasTestFileExtension(proposed))
+        proposed = WithTestFileExtension(proposed);
+    const QString path = chooseSavePath(proposed, SaveAsFilter);
+    if (path.isEmpty())
+        return;
+    if (!saveAsTo(path))
+        return;
+    ShowRecord();
+    r.DataChanged = false;
+}
+
+// --- exit -----------------------------------------------------------------------
+
+bool FrmMelkoMa::ConfirmExit()
+{
+    CommitFocusedEntry();
+    MelkoState &m = MdlMelko();
+    TestRecord &r = m.Record;
+    if (r.DataChanged) {
+        const Prompt::Answer a = Prompt::message(
+            this,
+            QStringLiteral("ファイル ") + r.TitleName + QStringLiteral(" の内容が変更されています。") +
+                QStringLiteral("\r\n\r\n") + QStringLiteral("変更を保存しますか。"),
+            WindowTitleText, Prompt::Buttons::YesNoCancel, Prompt::Icon::Warning);
+        if (a == Prompt::Answer::Cancel)
+            return false;
+        if (a == Prompt::Answer::Yes) {
+            // A failed save keeps the window open: ending now would lose
+            // what the user just asked to keep. A pumping-test file is
+            // never overwritten in the test-file layout: it asks for a name.
+            if (!r.SavePath.isEmpty() && HasTestFileExtension(r.SavePath)) {
+                EvaluateTest(r, m.Settings);
+                if (!writeRecord())
+                    return false;
+            } else {
+                const QString proposed = r.SavePath.isEmpty() ? QString() : WithTestFileExtension(r.SavePath);
+                const QString path = chooseSavePath(proposed, ExitSaveFilter);
+                if (path.isEmpty() || !saveAsTo(path))
+                    return false;
+            }
+        }
+    } else {
+        const Prompt::Answer a = Prompt::message(this, QStringLiteral("透水試験プログラムを終了します"),
+                                                 WindowTitleText, Prompt::Buttons::OkCancel);
+        if (a != Prompt::Answer::Ok)
+            return false;
+    }
+
+    // The settings file keeps the units last used.
+    m.Settings.TimeUnit = r.TimeUnit;
+    m.Settings.QuantityUnit = r.QuantityUnit;
+    FileError err;
+    if (!WriteSettingsFile(m.Settings, ProgramFile(QStringLiteral("CSTSET.INI")), &err))
+        Prompt::ShowFileError(this, err);
+    if (History.anyEntry()) {
+        FileError herr;
+        if (!WriteHistoryFile(ProgramFile(QStringLiteral("PERMITEM.TXT")), History, &herr))
+            Prompt::ShowFileError(this, herr);
+    }
+    return true;
+}
+
+// --- units ----------------------------------------------------------------------
+
+void FrmMelkoMa::unitClick(int i)
+{
+    MelkoState &m = MdlMelko();
+    TestRecord &r = m.Record;
+    r.PrevQuantityUnit = r.QuantityUnit;
+    r.PrevTimeUnit = r.TimeUnit;
+    if (i < 3)
+        r.QuantityUnit = qint16(i);
+    else
+        r.TimeUnit = qint16(i - 3);
+    m.Settings.QuantityUnit = r.QuantityUnit;
+    m.Settings.TimeUnit = r.TimeUnit;
+    UpdateUnitCaptions();
+    EvaluateTest(r, m.Settings);
+    DrawGraph();
+    r.DataChanged = true;
+}
+
+void FrmMelkoMa::UpdateUnitCaptions()
+{
+    const MelkoState &m = MdlMelko();
+    TestRecord &r = MdlMelko().Record;
+    const QString t = TimeUnitName(r.TimeUnit);
+    const QString q = QuantityUnitName(r.QuantityUnit);
+    Label4->setText(QStringLiteral("経過時間(") + t + QStringLiteral(")(&T)"));
+    Label5->setText(t + QStringLiteral("流量(") + q + QStringLiteral("/") + t + QStringLiteral(")"));
+    Label8->setText(QStringLiteral("全流量(") + q + QStringLiteral(")"));
+    Label18->setText(QStringLiteral("時間　ｔ (") + t + QStringLiteral(")"));
+
+    if (r.ReadingCount <= 1 || m.Settings.UnitConversion != 1)
+        return;
+    const bool timeChanged = r.PrevTimeUnit != r.TimeUnit;
+    const bool quantityChanged = r.PrevQuantityUnit != r.QuantityUnit;
+    if (timeChanged || quantityChanged) {
+        const double fo = VolumeFactors[qBound(0, int(r.PrevQuantityUnit), 2)][qBound(0, int(r.PrevTimeUnit), 1)];
+        const double fn = VolumeFactors[qBound(0, int(r.QuantityUnit), 2)][qBound(0, int(r.TimeUnit), 1)];
+        const int count = qMin<int>(r.ReadingCount, r.maxData());
+        for (int i = 1; i <= count; ++i) {
+            Reading &rd = r.Readings[i];
+            if (timeChanged)
+                rd.ElapsedTime = float(rd.ElapsedTime * fo / fn);
+            if (!quantityChanged)
+                rd.FlowRate = float(rd.FlowRate / fo * fn);
+            else
+                rd.FlowRate = float(rd.FlowRate * fo / fn);
+            if (quantityChanged)
+                rd.Volume = float(rd.Volume * fo / fn);
+        }
+        // Once converted, the same values must not be converted again by a
+        // later caption update.
+        r.PrevTimeUnit = r.TimeUnit;
+        r.PrevQuantityUnit = r.QuantityUnit;
+    }
+    RefreshGrid();
+}
+
+// --- the other windows ------------------------------------------------------------
+
+void FrmMelkoMa::DataSheetCommand()
+{
+    CommitFocusedEntry();
+    if (rec().ReadingCount <= 1)
+        return;
+    OpenDataSheet(this);
+    RefreshGrid();
+}
+
+void FrmMelkoMa::ResultListCommand()
+{
+    NewRecord();
+    OpenResultListSetup(this);
+}
+
+void FrmMelkoMa::ExchangeCommand()
+{
+    CommitFocusedEntry();
+    OpenExchangeWindow(this);
+}
+
+void FrmMelkoMa::PrinterCommand()
+{
+    ShowPrinterSettings(this);
+}
+
+void FrmMelkoMa::OptionsCommand()
+{
+    const int before = rec().maxData();
+    if (!ShowOptions(this))
+        return;
+    // A new table size has re-created the readings table empty.
+    if (rec().maxData() != before) {
+        RowOffset = 0;
+        rec().ScrollMax = 14;
+    }
+    RefreshGrid();
+    DrawGraph();
+}
+
+void FrmMelkoMa::UsageCommand()
+{
+    ShowUsage(this);
+}
+
+void FrmMelkoMa::AboutCommand()
+{
+    ShowAbout(this);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Small pieces of the main window's form: the twips scale of the screen, a
+// label whose characters stand one under another, and a label that clicks
+// its option button (the raised "3" of "cm3").
+#include <QLabel>
+
+class QAbstractButton;
+
+// Positions and sizes of the form are kept in twips, as the form was drawn;
+// 1440 twips are one inch of the screen's logical resolution.
+class TwipScale {
+public:
+    explicit TwipScale(double logicalDpi = 96) : m_dpi(logicalDpi) {}
+    int operator()(int twips) const { return qRound(twips * m_dpi / 1440.0); }
+    QRect rect(int left, int top, int width, int height) const;
+    double dpi() const { return m_dpi; }
+
+private:
+    double m_dpi;
+};
+
+// A narrow label: each character on a line of its own, half-width
+// characters side by side while they fit the width. The access key of the
+// caption still works through the buddy.
+class VerticalLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A label that wraps its caption character by character at its width and
+// keeps every blank, so that spaced-out words ("距　　　 離") stay spread.
+class CharWrapLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+class ClickLabel : public QLabel {
+public:
+    ClickLabel(const QString &text, QAbstractButton *target, QWidget *parent);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QAbstractButton *m_target;
+};

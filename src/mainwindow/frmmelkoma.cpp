@@ -1,0 +1,271 @@
+#include "frmmelkoma.h"
+#include "canvas/canvas.h"
+#include "dialogs/prompt.h"
+#include "record/evaluate.h"
+#include "record/mdlmelko.h"
+#include "record/numfmt.h"
+#include "record/tables.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <cmath>
+
+namespace {
+double screenDpi()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->logicalDotsPerInchX() : 96.0;
+}
+}  // namespace
+
+FrmMelkoMa::FrmMelkoMa(QWidget *parent) : QMainWindow(parent), m_tw(screenDpi())
+{
+    setWindowTitle(WindowTitleText);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/melkova.png")));
+    buildForm();
+    buildToolbar();
+    buildMenus();
+    connectHeader();
+    connectGrid();
+    adjustSize();
+    setFixedSize(sizeHint());
+
+    MelkoState &m = MdlMelko();
+    TestRecord &rec = m.Record;
+
+    // History lists: a file that cannot be read leaves them empty, as on a
+    // first start; the next exit writes a fresh one.
+    FileError historyErr;
+    if (!ReadHistoryFile(ProgramFile(QStringLiteral("PERMITEM.TXT")), &History, &historyErr))
+        History = HistoryLists();
+    QComboBox *historyBoxes[HistoryListCount] = {TxbWName[0], TxbWName[1], TxbSikensya};
+    for (int list = 0; list < HistoryListCount; ++list) {
+        historyBoxes[list]->clear();
+        historyBoxes[list]->addItems(History.nonEmpty(list));
+        historyBoxes[list]->setEditText(QString());
+    }
+
+    rec.TitleName = QStringLiteral("新規データ");
+    RowOffset = 0;
+    rec.ScrollMax = 14;
+    rec.OpenPath.clear();
+    rec.SavePath.clear();
+
+    rec.Loading = true;
+    CmdIns->setEnabled(false);
+    CmdDel->setEnabled(false);
+    OptWR[1]->setChecked(true);
+    OptPackr[0]->setChecked(true);
+    OptHkTime[rec.EquilibriumTiming == 1 ? 1 : 0]->setChecked(true);
+    // The record starts in the units the settings file kept.
+    rec.QuantityUnit = qBound(qint16(0), m.Settings.QuantityUnit, qint16(2));
+    rec.TimeUnit = qBound(qint16(0), m.Settings.TimeUnit, qint16(1));
+    rec.PrevQuantityUnit = rec.QuantityUnit;
+    rec.PrevTimeUnit = rec.TimeUnit;
+    OptTani[rec.QuantityUnit]->setChecked(true);
+    OptTani[rec.TimeUnit + 3]->setChecked(true);
+    OptJGSver[m.Settings.SheetVersion == 1 ? 1 : 0]->setChecked(true);
+    TxbWName[0]->setEditText(QString());
+    TxbWName[1]->setEditText(QString());
+    rec.Loading = false;
+
+    NewRecord();
+    User1->setText(m.OrganisationName);
+    rec.TimeAxisMax = 100;
+    DrawGraph();
+    UpdateUnitCaptions();
+}
+
+FrmMelkoMa::~FrmMelkoMa()
+{
+    // No drawing routine may find a canvas that is gone.
+    if (Drawing().ActiveCanvas == Picture1->canvas() || (m_testCanvas && Drawing().ActiveCanvas == m_testCanvas))
+        SetActiveCanvas(nullptr);
+}
+
+Canvas *FrmMelkoMa::GraphCanvas() const
+{
+    return m_testCanvas ? m_testCanvas : static_cast<Canvas *>(Picture1->canvas());
+}
+
+void FrmMelkoMa::SetWindowTitleText()
+{
+    setWindowTitle(WindowTitleText + QStringLiteral(" - ") + MdlMelko().Record.TitleName);
+}
+
+// --- events -----------------------------------------------------------------
+
+bool FrmMelkoMa::eventFilter(QObject *watched, QEvent *event)
+{
+    const int field = headerField(watched);
+    const int grid = field < 0 ? gridIndex(watched) : -1;
+    if (field < 0 && grid < 0)
+        return QMainWindow::eventFilter(watched, event);
+    auto *w = static_cast<QWidget *>(watched);
+
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        // Another window or a menu taking the focus for a while is not
+        // leaving the field: the field is where the user comes back to.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        // The box does its own focus handling first (selection, caret).
+        static_cast<QObject *>(w)->event(event);
+        if (event->type() == QEvent::FocusIn) {
+            m_committed = nullptr;
+            if (field >= 0)
+                headerFocusIn(field);
+            else
+                gridFocusIn(grid);
+        } else if (m_committed == w) {
+            m_committed = nullptr;  // a command already stored this box
+        } else if (!m_closing) {
+            if (field >= 0)
+                headerLeave(field);
+            else
+                gridLeave(grid);
+        }
+        return true;
+    }
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool handled = field >= 0 ? headerKey(field, key) : gridKey(grid, key);
+        if (!handled && m_committed == w)
+            m_committed = nullptr;
+        return handled;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmMelkoMa::CommitFocusedEntry()
+{
+    QWidget *w = QApplication::focusWidget();
+    if (!w || m_committed == w)
+        return;
+    const int field = headerField(w);
+    const int grid = field < 0 ? gridIndex(w) : -1;
+    if (field >= 0)
+        headerLeave(field);
+    else if (grid >= 0)
+        gridLeave(grid);
+    else
+        return;
+    m_committed = w;
+}
+
+void FrmMelkoMa::focusWidget(QWidget *w)
+{
+    if (w && w->isEnabled())
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmMelkoMa::closeEvent(QCloseEvent *event)
+{
+    if (m_closing || ConfirmExit()) {
+        m_closing = true;
+        event->accept();
+        emit exitConfirmed();
+    } else {
+        event->ignore();
+    }
+}
+
+// --- the graph --------------------------------------------------------------
+
+GraphBox::GraphBox(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_canvas = MakePicture1Canvas(QSize(1, 1));
+    m_canvas->SetFontName(FontNames::PGothic);
+    m_canvas->SetChangedCallback([this] { update(); });
+}
+
+GraphBox::~GraphBox() = default;
+
+void GraphBox::resizeEvent(QResizeEvent *)
+{
+    m_canvas->Resize(size());
+}
+
+void GraphBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, m_canvas->Image());
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+namespace {
+// Axis ends below 1 in magnitude get as many decimals as their first
+// significant digit needs (-0.6 → "-0.6", -0.05 → "-0.05").
+QString axisLabel(float value)
+{
+    const double a = std::fabs(double(value));
+    int n = 0;
+    if (a > 0 && a < 1)
+        n = std::abs(int(std::floor(std::log10(a) + 1e-6)));
+    return FormatNumber(value, DecimalFormats(qMin(n, DecimalFormatCount - 1)));
+}
+}  // namespace
+
+void FrmMelkoMa::DrawGraph()
+{
+    const TestRecord &rec = MdlMelko().Record;
+    if (rec.LevelAxisTop - rec.LevelAxisBottom == 0 || rec.TimeAxisMax <= 0)
+        return;
+    Canvas *c = GraphCanvas();
+    SetActiveCanvas(c);
+    const double fy = 200.0 / (double(rec.LevelAxisTop) - double(rec.LevelAxisBottom));
+    const double fx = 375.0 / double(rec.TimeAxisMax);
+
+    LabelX2->setText(FormatNumber(rec.TimeAxisMax, QStringLiteral("0")));
+    LabelY1->setText(axisLabel(rec.LevelAxisBottom));
+    LabelY2->setText(axisLabel(rec.LevelAxisTop));
+
+    c->Cls();
+    // The grid is fixed: 15 columns and 8 rows whatever the axis values.
+    c->SetDrawWidth(1);
+    c->SetDrawStyle(Canvas::StyleDot);
+    const QColor gridColour = PaletteColor(9);
+    for (int x = 25; x <= 350; x += 25)
+        c->Line(x, 0, x, 200, gridColour);
+    for (int y = 25; y <= 175; y += 25)
+        c->Line(0, y, 375, y, gridColour);
+    c->SetDrawWidth(1);
+    c->SetDrawStyle(Canvas::StyleSolid);
+
+    const QColor curve = PaletteColor(12);
+    const int count = qMin<int>(rec.ReadingCount, rec.maxData());
+    float px = 0, py = 0;
+    for (int i = 1; i <= count; ++i) {
+        const Reading &r = rec.Readings[i];
+        const float x = float(fx * r.ElapsedTime);
+        const float y = float(fy * (double(r.WaterLevel) - double(rec.LevelAxisBottom)));
+        if (i > 1)
+            c->Line(px, py, x, y, curve);
+        c->SetFontSize(4);
+        c->SetForeColor(curve);
+        PrintMark(*c, QStringLiteral("○"), x, y);
+        px = x;
+        py = y;
+    }
+    c->SetForeColor(PaletteColor(0));
+
+    TxbTkeisu[0]->setText(rec.KText);
+    const int last = qBound(0, int(rec.ReadingCount), rec.maxData());
+    TxbTkeisu[1]->setText(FormatNumber(rec.Readings[last].HeadDiff, QStringLiteral("0.000")));
+}

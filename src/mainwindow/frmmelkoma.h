@@ -1,0 +1,196 @@
+#pragma once
+// The main window FrmMelkoMa: the header fields of the test, the readings
+// grid, the h–t graph with s0 and k, the unit and form choices, the menus
+// and the toolbar. The record itself lives in MdlMelko(); the window keeps
+// only the grid's position and the history lists.
+#include <QMainWindow>
+#include <memory>
+#include "history.h"
+#include "formwidgets.h"
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QPushButton;
+class QScrollBar;
+class QLabel;
+class QGroupBox;
+class QToolBar;
+class QAction;
+class QKeyEvent;
+class Canvas;
+class ImageCanvas;
+class GraphBox;
+
+class FrmMelkoMa : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the form and runs the window's part of the start-up: history
+    // lists, option buttons, a new record, the empty graph. The settings
+    // and ProgramFolder must be in place before.
+    explicit FrmMelkoMa(QWidget *parent = nullptr);
+    ~FrmMelkoMa() override;
+
+    // --- commands of the menus and the toolbar
+    void NewCommand();
+    void OpenCommand();
+    void SaveCommand();
+    void SaveAsCommand();
+    void DataSheetCommand();
+    void ResultListCommand();
+    void ExchangeCommand();
+    void PrinterCommand();
+    void OptionsCommand();
+    void UsageCommand();
+    void AboutCommand();
+
+    // --- operations on the whole record and the window
+    void NewRecord();
+    void ShowRecord();
+    void RefreshGrid();
+    void DrawGraph();
+    void UpdateUnitCaptions();
+    void SetWindowTitleText();
+    void UpdateHistory(int list);
+
+    // The exit prompt with its saves and the writing of "CSTSET.INI" and
+    // "PERMITEM.TXT". True when the program may end.
+    bool ConfirmExit();
+
+    // Runs the leave handling of the focused entry box without moving the
+    // focus, so that a command sees what was typed last.
+    void CommitFocusedEntry();
+
+    // --- controls (names as the form has them)
+    QComboBox *TxbWName[2] = {};
+    QLineEdit *TxbSikenbi = nullptr;
+    QLineEdit *TxbJikoku = nullptr;
+    QComboBox *TxbSikensya = nullptr;
+    QLineEdit *TxbPWL[6] = {};  // (0) and (4) are not used on this form
+    QLineEdit *TxbTdep[2] = {};
+    QLineEdit *TxbKyoukai[2] = {};
+    QPlainTextEdit *TxtKiji = nullptr;
+    QLineEdit *TxbTkeisu[2] = {};
+    QRadioButton *OptPackr[2] = {};
+    QRadioButton *OptHkTime[2] = {};
+    QRadioButton *OptWR[2] = {};
+    QRadioButton *OptJGSver[2] = {};
+    QRadioButton *OptTani[5] = {};
+    QLineEdit *T0[45] = {};
+    QLineEdit *R0[15] = {};
+    QLineEdit *Dno[15] = {};
+    QPushButton *CmdIns = nullptr;
+    QPushButton *CmdDel = nullptr;
+    QScrollBar *VScroll1 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label8 = nullptr;
+    QLabel *Label18 = nullptr;
+    QLabel *LabelX2 = nullptr;
+    QLabel *LabelY1 = nullptr;
+    QLabel *LabelY2 = nullptr;
+    QLabel *User1 = nullptr;
+    GraphBox *Picture1 = nullptr;
+    QToolBar *Toolbar1 = nullptr;
+
+    QAction *mnuNew = nullptr, *mnuOpen = nullptr, *mnuSaveAs = nullptr, *mnuSave = nullptr,
+            *mnuEnd = nullptr, *mnuDSheet = nullptr, *mnuDList = nullptr, *mnuMkXML = nullptr,
+            *mnuPrnSet = nullptr, *mnuOption = nullptr, *mnuReadme = nullptr, *mnuAbout = nullptr;
+
+    // --- window values
+    int RowOffset = 0;
+    int CurrentGridIndex = 0;  // T0 index 0-44, or R0 index 0-14
+    HistoryLists History;
+
+    // The canvas DrawGraph draws on: Picture1's, unless a test puts its own.
+    Canvas *GraphCanvas() const;
+    void SetGraphCanvasForTest(Canvas *canvas) { m_testCanvas = canvas; }
+
+    const TwipScale &twips() const { return m_tw; }
+
+signals:
+    // The exit prompt let the program end (the window is closing).
+    void exitConfirmed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    enum Field {
+        FWName0, FWName1, FSikenbi, FJikoku, FSikensya, FPWL5, FTdep0, FTdep1,
+        FPWL1, FPWL3, FPWL2, FKyoukai0, FKyoukai1, FKiji, FieldCount
+    };
+
+    // form building (frmmelkoma_layout.cpp)
+    void buildForm();
+    void buildMenus();
+    void buildToolbar();
+    void connectHeader();
+    void connectGrid();
+    QLabel *label(const QString &text, int left, int top, int width, int height,
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+    QLineEdit *textBox(int left, int top, int width, int height, Qt::Alignment align);
+    QWidget *m_form = nullptr;
+
+    // header fields (headerfields.cpp)
+    int headerField(QObject *w) const;
+    QWidget *fieldWidget(int field) const { return m_fields[field]; }
+    void headerFocusIn(int field);
+    void headerLeave(int field);
+    bool headerKey(int field, QKeyEvent *key);
+    void headerChanged(int field);
+    void chooseAquiferClass(int i);
+    void optPackrClick(int i);
+    void optWRClick(int i);
+    void focusWidget(QWidget *w);
+    QWidget *m_fields[FieldCount] = {};
+
+    // readings grid (readingsgrid.cpp)
+    int gridIndex(QObject *w) const;  // 0-44 T0, 100-114 R0, -1 other
+    int recordRow(int visibleRow) const { return visibleRow + RowOffset + 1; }
+    bool rowInTable(int r) const;
+    void gridFocusIn(int index);
+    void gridLeave(int index);
+    bool gridKey(int index, QKeyEvent *key);
+    void gridChanged(int index);
+    void focusT0(int k);
+    void focusR0(int v);
+    bool scrollDown();   // one row; false when it cannot move
+    bool scrollUp();
+    void tellTableFull();
+    void methodCheck(int r);
+    void scrollBarMoved(int value);
+    void insertRow();
+    void deleteRow();
+    int scrollLimit() const;  // the largest RowOffset + 14 the table allows
+
+    // units and files (filecommands.cpp)
+    void unitClick(int i);
+    bool writeRecord();
+    bool saveAsTo(const QString &path);
+    QString chooseSavePath(const QString &proposed, const QString &filter);
+
+    TwipScale m_tw;
+    Canvas *m_testCanvas = nullptr;
+    QWidget *m_committed = nullptr;  // entry whose leave handling a command already ran
+    bool m_inCommand = false;        // leave handling of a command's own commit
+    bool m_refreshing = false;       // the program fills the grid
+    bool m_closing = false;
+};
+
+// The white graph box; it shows the drawing of its picture canvas.
+class GraphBox : public QWidget {
+public:
+    explicit GraphBox(QWidget *parent);
+    ~GraphBox() override;
+    ImageCanvas *canvas() const { return m_canvas.get(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    std::unique_ptr<ImageCanvas> m_canvas;
+};

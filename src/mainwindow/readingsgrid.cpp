@@ -1,0 +1,410 @@
+// The readings grid: 15 visible rows over the record's table, the keys that
+// walk through it, flow rate and volume derived from each other, Insert and
+// Delete, and the check of the first level steps against the test method.
+#include "frmmelkoma.h"
+#include "dialogs/prompt.h"
+#include "record/evaluate.h"
+#include "record/mdlmelko.h"
+#include "record/numfmt.h"
+#include "record/tables.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace {
+TestRecord &rec() { return MdlMelko().Record; }
+constexpr int LevelBase = 100;  // gridIndex of R0(v) is LevelBase + v
+
+void setBoxText(QLineEdit *box, const QString &text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
+float boxNumber(const QLineEdit *box) { return float(LeadingNumber(box->text())); }
+}  // namespace
+
+int FrmMelkoMa::gridIndex(QObject *w) const
+{
+    for (int k = 0; k < 45; ++k)
+        if (T0[k] == w)
+            return k;
+    for (int v = 0; v < 15; ++v)
+        if (R0[v] == w)
+            return LevelBase + v;
+    return -1;
+}
+
+bool FrmMelkoMa::rowInTable(int r) const
+{
+    return r >= 1 && r <= rec().maxData();
+}
+
+int FrmMelkoMa::scrollLimit() const
+{
+    // The bottom visible row, ScrollMax + 1, never lies beyond the table.
+    return qMax(14, qMin<int>(rec().ScrollMax, rec().maxData() - 1));
+}
+
+void FrmMelkoMa::connectGrid()
+{
+    for (int k = 0; k < 45; ++k) {
+        T0[k]->installEventFilter(this);
+        connect(T0[k], &QLineEdit::textChanged, this, [this, k] { gridChanged(k); });
+    }
+    for (int v = 0; v < 15; ++v) {
+        R0[v]->installEventFilter(this);
+        connect(R0[v], &QLineEdit::textChanged, this, [this, v] { gridChanged(LevelBase + v); });
+    }
+    connect(VScroll1, &QScrollBar::valueChanged, this, &FrmMelkoMa::scrollBarMoved);
+    connect(CmdIns, &QPushButton::clicked, this, &FrmMelkoMa::insertRow);
+    connect(CmdDel, &QPushButton::clicked, this, &FrmMelkoMa::deleteRow);
+}
+
+void FrmMelkoMa::gridChanged(int index)
+{
+    TestRecord &r = rec();
+    const int v = index >= LevelBase ? index - LevelBase : index % 15;
+    const int row = recordRow(v);
+    if (!rowInTable(row))
+        return;
+    const Reading &rd = r.Readings[row];
+    float stored;
+    QLineEdit *box;
+    if (index >= LevelBase) {
+        box = R0[v];
+        stored = rd.WaterLevel;
+    } else {
+        box = T0[index];
+        const int column = index / 15;
+        stored = column == 0 ? rd.ElapsedTime : column == 1 ? rd.FlowRate : rd.Volume;
+    }
+    if (boxNumber(box) != stored)
+        r.DataChanged = true;
+}
+
+void FrmMelkoMa::focusT0(int k)
+{
+    if (!rowInTable(recordRow(k % 15))) {
+        tellTableFull();
+        return;
+    }
+    focusWidget(T0[k]);
+}
+
+void FrmMelkoMa::focusR0(int v)
+{
+    if (!rowInTable(recordRow(v))) {
+        tellTableFull();
+        return;
+    }
+    focusWidget(R0[v]);
+}
+
+void FrmMelkoMa::tellTableFull()
+{
+    Prompt::message(this,
+                    QStringLiteral("最大データ数（%1）に達しているため、これより先の行には入力できません。\r\n"
+                                   "最大データ数はオプションで変更できます。")
+                        .arg(rec().maxData()),
+                    WindowTitleText, Prompt::Buttons::Ok, Prompt::Icon::Information);
+}
+
+void FrmMelkoMa::gridFocusIn(int index)
+{
+    if (index >= LevelBase) {
+        const int v = index - LevelBase;
+        // A level cannot be entered before its time.
+        if (T0[v]->text().isEmpty()) {
+            focusWidget(T0[v]);
+            return;
+        }
+        CurrentGridIndex = v;
+        R0[v]->selectAll();
+    } else {
+        CurrentGridIndex = index;
+        T0[index]->selectAll();
+    }
+    CmdIns->setEnabled(true);
+    CmdDel->setEnabled(true);
+}
+
+void FrmMelkoMa::gridLeave(int index)
+{
+    TestRecord &rc = rec();
+    const int v = index >= LevelBase ? index - LevelBase : index % 15;
+    const int r = recordRow(v);
+    if (!rowInTable(r))
+        return;
+    Reading &rd = rc.Readings[r];
+    const Reading &prev = rc.Readings[r - 1];
+
+    if (index >= LevelBase) {
+        rd.WaterLevel = boxNumber(R0[v]);
+        setBoxText(R0[v], FormatText(R0[v]->text(), GridFormats(3)));
+        if (T0[v]->text().isEmpty())
+            return;
+        EvaluateTest(rc, MdlMelko().Settings);
+        DrawGraph();
+        methodCheck(r);
+        return;
+    }
+
+    QLineEdit *box = T0[index];
+    switch (index / 15) {
+    case 0:
+        rd.ElapsedTime = boxNumber(box);
+        if (rd.ElapsedTime < prev.ElapsedTime) {
+            // A time before the previous reading's is refused.
+            rd.ElapsedTime = 0;
+            setBoxText(box, QString());
+        } else {
+            setBoxText(box, FormatText(box->text(), GridFormats(0)));
+        }
+        if (rd.WaterLevel != 0) {
+            EvaluateTest(rc, MdlMelko().Settings);
+            DrawGraph();
+        }
+        break;
+    case 1: {
+        rd.FlowRate = boxNumber(box);
+        setBoxText(box, FormatText(box->text(), GridFormats(1)));
+        const float step = rd.ElapsedTime - prev.ElapsedTime;
+        if (step > 0) {
+            rd.Volume = rd.FlowRate * step;
+            setBoxText(T0[index + 15], FormatNumber(rd.Volume, GridFormats(2)));
+        }
+        break;
+    }
+    case 2: {
+        rd.Volume = boxNumber(box);
+        setBoxText(box, FormatText(box->text(), GridFormats(2)));
+        const float step = rd.ElapsedTime - prev.ElapsedTime;
+        if (step > 0) {
+            rd.FlowRate = rd.Volume / step;
+            setBoxText(T0[index - 15], FormatNumber(rd.FlowRate, GridFormats(1)));
+        }
+        break;
+    }
+    }
+}
+
+void FrmMelkoMa::methodCheck(int r)
+{
+    if (r != 2 && r != 3)
+        return;
+    TestRecord &rc = rec();
+    const float before = rc.Readings[r - 1].WaterLevel;
+    const float now = rc.Readings[r].WaterLevel;
+    const bool pumping = rc.TestMethod == 0;
+    // Pumping lowers the level in the hole, injection raises it.
+    if (pumping ? before >= now : before <= now)
+        return;
+    const int other = pumping ? 1 : 0;
+    const Prompt::Answer a = Prompt::message(this, MethodNames(other) + QStringLiteral("に変更しますか。"),
+                                             QStringLiteral("試験方法が違います。"), Prompt::Buttons::YesNo);
+    if (a == Prompt::Answer::Yes)
+        OptPackr[other]->setChecked(true);
+}
+
+bool FrmMelkoMa::scrollDown()
+{
+    if (RowOffset + 14 >= rec().ScrollMax)
+        return false;
+    if (!rowInTable(RowOffset + 16)) {
+        tellTableFull();
+        return false;
+    }
+    ++RowOffset;
+    RefreshGrid();
+    return true;
+}
+
+bool FrmMelkoMa::scrollUp()
+{
+    if (RowOffset <= 0)
+        return false;
+    --RowOffset;
+    RefreshGrid();
+    return true;
+}
+
+bool FrmMelkoMa::gridKey(int index, QKeyEvent *key)
+{
+    const int k = key->key();
+    const bool shift = key->modifiers() & Qt::ShiftModifier;
+    const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+    const bool level = index >= LevelBase;
+    const int v = level ? index - LevelBase : index % 15;
+    const int column = level ? 3 : index / 15;
+
+    if (enter) {
+        if (column == 0) {
+            focusT0(index + 15);
+        } else if (column == 1) {
+            if (!T0[index]->text().isEmpty())
+                focusR0(v);
+            else
+                focusT0(index + 15);
+        } else if (column == 2) {
+            focusR0(v);
+        } else if (!rowInTable(recordRow(v) + 1)) {
+            // The table ends with this row: the level is taken as on leaving
+            // the box, and the focus stays.
+            gridLeave(index);
+            m_committed = R0[v];
+            tellTableFull();
+        } else if (v < 14) {
+            focusT0(v + 1);
+        } else {
+            TestRecord &rc = rec();
+            const int r = recordRow(14);
+            rc.Readings[r].WaterLevel = boxNumber(R0[14]);
+            ++RowOffset;
+            if (RowOffset + 14 > rc.ScrollMax)
+                rc.ScrollMax = qint16(RowOffset + 14);
+            RefreshGrid();
+            focusWidget(T0[14]);
+            EvaluateTest(rc, MdlMelko().Settings);
+            DrawGraph();
+        }
+        return true;
+    }
+
+    if ((k == Qt::Key_Left || k == Qt::Key_Right) && shift) {
+        const bool right = k == Qt::Key_Right;
+        if (column == 3)
+            focusT0(v);
+        else if (right)
+            column == 2 ? focusR0(v) : focusT0(index + 15);
+        else
+            column == 0 ? focusR0(v) : focusT0(index - 15);
+        return true;
+    }
+
+    if (k == Qt::Key_Down && !(key->modifiers() & Qt::AltModifier)) {
+        if (v < 14) {
+            level ? focusR0(v + 1) : focusT0(index + 1);
+        } else {
+            // What was typed in the box belongs to the row it showed.
+            gridLeave(index);
+            if (scrollDown() && level)
+                R0[14]->selectAll();
+        }
+        return true;
+    }
+    if (k == Qt::Key_Up && !(key->modifiers() & Qt::AltModifier)) {
+        if (v > 0) {
+            level ? focusR0(v - 1) : focusT0(index - 1);
+        } else {
+            gridLeave(index);
+            scrollUp();
+        }
+        return true;
+    }
+    return false;
+}
+
+void FrmMelkoMa::RefreshGrid()
+{
+    TestRecord &rc = rec();
+    for (int v = 0; v < 15; ++v) {
+        const int r = recordRow(v);
+        QLineEdit *boxes[4] = {T0[v], T0[15 + v], T0[30 + v], R0[v]};
+        Dno[v]->setText(QString::number(r));
+        if (!rowInTable(r)) {
+            // Rows past the end of the table: nothing to show or enter.
+            for (QLineEdit *b : boxes) {
+                setBoxText(b, QString());
+                b->setEnabled(false);
+            }
+            continue;
+        }
+        for (QLineEdit *b : boxes)
+            b->setEnabled(true);
+        const Reading &rd = rc.Readings[r];
+        setBoxText(R0[v], r <= rc.ReadingCount ? FormatNumber(rd.WaterLevel, GridFormats(3)) : QString());
+        setBoxText(T0[v], rd.ElapsedTime == 0 && r > 1 ? QString() : FormatNumber(rd.ElapsedTime, GridFormats(0)));
+        const bool timeShown = !T0[v]->text().isEmpty();
+        setBoxText(T0[15 + v], timeShown || rd.FlowRate != 0 ? FormatNumber(rd.FlowRate, GridFormats(1)) : QString());
+        setBoxText(T0[30 + v], timeShown || rd.Volume != 0 ? FormatNumber(rd.Volume, GridFormats(2)) : QString());
+    }
+    EvaluateTest(rc, MdlMelko().Settings);
+    const QSignalBlocker block(VScroll1);
+    if (rc.ScrollMax < 15) {
+        VScroll1->setEnabled(false);
+        VScroll1->setMaximum(14);
+    } else {
+        VScroll1->setEnabled(true);
+        VScroll1->setMaximum(scrollLimit());
+    }
+    VScroll1->setValue(RowOffset + 14);
+}
+
+void FrmMelkoMa::scrollBarMoved(int value)
+{
+    // The bar does not take the focus: store what the focused box holds
+    // before it shows another row.
+    if (QWidget *w = QApplication::focusWidget(); w && gridIndex(w) >= 0)
+        gridLeave(gridIndex(w));
+    RowOffset = qMax(0, value - 14);
+    RefreshGrid();
+    focusR0(CurrentGridIndex % 15);
+}
+
+void FrmMelkoMa::insertRow()
+{
+    TestRecord &rc = rec();
+    if (QWidget *w = QApplication::focusWidget(); w && gridIndex(w) >= 0)
+        gridLeave(gridIndex(w));
+    const int r0 = CurrentGridIndex % 15 + RowOffset + 1;
+    const int last = rc.maxData();
+    if (!rowInTable(r0))
+        return;
+    if (rc.ReadingCount >= last) {
+        // Every row is in use: moving the rows down would push the last
+        // reading out of the table.
+        Prompt::message(this,
+                        QStringLiteral("最大データ数（%1）に達しているため、行を挿入できません。\r\n"
+                                       "最大データ数はオプションで変更できます。")
+                            .arg(last),
+                        WindowTitleText, Prompt::Buttons::Ok, Prompt::Icon::Information);
+        return;
+    }
+    for (int j = qMin(rc.ScrollMax + 1, last - 1); j >= r0; --j)
+        rc.Readings[j + 1] = rc.Readings[j];
+    rc.Readings[r0].WaterLevel = 0;
+    rc.Readings[r0].HeadDiff = 0;
+    const qint16 before = rc.ReadingCount;
+    rc.ReadingCount = qint16(before + 1);
+    if (rc.ReadingCount > 15)
+        rc.ScrollMax = before;
+    RefreshGrid();
+    focusR0(CurrentGridIndex % 15);
+    rc.DataChanged = true;
+}
+
+void FrmMelkoMa::deleteRow()
+{
+    TestRecord &rc = rec();
+    if (QWidget *w = QApplication::focusWidget(); w && gridIndex(w) >= 0)
+        gridLeave(gridIndex(w));
+    const int r0 = CurrentGridIndex % 15 + RowOffset + 1;
+    const int last = rc.maxData();
+    if (!rowInTable(r0))
+        return;
+    const int top = qMin<int>(rc.ScrollMax, last - 1);
+    for (int j = r0; j <= top; ++j)
+        rc.Readings[j] = rc.Readings[j + 1];
+    rc.Readings[qMin(top + 1, last)] = Reading();
+    rc.ReadingCount = qint16(rc.ReadingCount - 1);
+    if (rc.ScrollMax > 14)
+        rc.ScrollMax = qint16(rc.ScrollMax - 1);
+    RefreshGrid();
+    focusR0(CurrentGridIndex % 15);
+    rc.DataChanged = true;
+}

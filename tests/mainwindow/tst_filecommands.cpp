@@ -1,0 +1,312 @@
+// New, Open, Save and Save As with the dialogs answered by script, the
+// window title, the samples, and the units with and without conversion.
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include "support_window.h"
+#include "dialogs/prompt.h"
+#include "record/mdlmelko.h"
+#include "record/newrecord.h"
+#include "record/textfile.h"
+
+namespace {
+Prompt::FileAnswer Chosen(const QString &path)
+{
+    Prompt::FileAnswer a;
+    a.Cancelled = false;
+    a.Path = path;
+    return a;
+}
+const QString Title = QStringLiteral("透水試験（定常法） - ");
+}  // namespace
+
+class TstFileCommands : public QObject {
+    Q_OBJECT
+    WindowFixture fx;
+    FrmMelkoMa *w = nullptr;
+    TestRecord &rec() { return MdlMelko().Record; }
+    QString sample(const QString &name) { return QStringLiteral(MELKO_SOURCE_DIR "/resources/samples/") + name; }
+
+    void open(const QString &path)
+    {
+        Prompt::scriptFiles({Chosen(path)});
+        w->OpenCommand();
+    }
+    void typeTwoReadings()
+    {
+        FocusOn(w->T0[0]);
+        for (const char *s : {"60", "10", "-1.5", "120", "10", "-1.8"})
+            TypeEnter(s);
+    }
+
+private slots:
+    void init()
+    {
+        w = fx.start();
+        Prompt::scriptMessages({});
+        Prompt::scriptFiles({});
+        Prompt::clearRecorded();
+    }
+    void cleanup() { fx.w.reset(); }
+
+    void firstStart()
+    {
+        QCOMPARE(w->windowTitle(), Title + "新規データ");
+        QCOMPARE(w->TxbWName[0]->count(), 0);
+        QCOMPARE(w->TxbSikensya->count(), 0);
+        QCOMPARE(w->TxbSikenbi->text(), NewRecordDate(QDate::currentDate()));
+        QCOMPARE(w->TxbPWL[1]->text(), QString("0.066"));
+        QVERIFY(w->OptWR[1]->isChecked());
+        QVERIFY(w->OptPackr[0]->isChecked());
+        QVERIFY(w->OptTani[2]->isChecked());  // m3 and seconds by default
+        QVERIFY(w->OptTani[3]->isChecked());
+        QVERIFY(w->OptJGSver[0]->isChecked());
+        QVERIFY(!w->CmdIns->isEnabled());
+        QVERIFY(!w->VScroll1->isEnabled());
+        QVERIFY(!w->User1->text().isEmpty());
+        QVERIFY(!rec().DataChanged);
+        QCOMPARE(w->Label4->text(), QString("経過時間(ﾄﾝ)(&T)").replace("ﾄﾝ", "秒"));
+        QCOMPARE(w->Label5->text(), QString("秒流量(ﾄﾝ/秒)"));
+        QCOMPARE(w->Label8->text(), QString("全流量(ﾄﾝ)"));
+        QCOMPARE(w->Label18->text(), QString("時間　ｔ (秒)"));
+    }
+
+    void openTheCurrentLayoutSample()
+    {
+        open(sample("SAMPLE1.CSE"));
+        QCOMPARE(w->windowTitle(), Title + sample("SAMPLE1.CSE"));
+        QCOMPARE(rec().SavePath, sample("SAMPLE1.CSE"));
+        QCOMPARE(w->TxbWName[0]->currentText(), QString("○○川護岸改修に伴う地質調査業務"));
+        QCOMPARE(w->TxbTdep[0]->text(), QString("5.00"));
+        QCOMPARE(w->TxbTdep[1]->text(), QString("6.00"));
+        QCOMPARE(w->TxbPWL[1]->text(), QString("0.066"));
+        QCOMPARE(w->TxbPWL[2]->text(), QString("-3.250"));
+        QCOMPARE(w->TxbKyoukai[1]->text(), QString("2.00"));
+        QVERIFY(w->OptPackr[1]->isChecked());
+        QVERIFY(w->OptTani[1]->isChecked());
+        QVERIFY(w->OptTani[4]->isChecked());
+        QCOMPARE(w->TxtKiji->toPlainText(), QString("パッカー：ダブル\n注水量はタンク水位から読み取り"));
+        QCOMPARE(rec().ReadingCount, qint16(20));
+        QCOMPARE(w->T0[1]->text(), QString("1.0"));
+        QCOMPARE(w->T0[16]->text(), QString("8.2"));
+        QCOMPARE(w->R0[14]->text(), QString("-1.020"));
+        QVERIFY(w->VScroll1->isEnabled());
+        QCOMPARE(w->VScroll1->maximum(), 20);
+        QCOMPARE(w->TxbTkeisu[0]->text(), QString("2.08E-5"));
+        QCOMPARE(w->TxbTkeisu[1]->text(), QString("2.230"));
+        QCOMPARE(w->Label5->text(), QString("分流量(㍑/分)"));
+        QCOMPARE(Focused(), static_cast<QWidget *>(w->TxbWName[1]));
+        QVERIFY(!rec().DataChanged);
+    }
+
+    void openTheOlderLayoutSample()
+    {
+        open(sample("SAMPLE2.CSE"));
+        QCOMPARE(rec().ReadingCount, qint16(10));
+        QCOMPARE(w->TxbTdep[0]->text(), QString("5.00"));
+        QCOMPARE(w->TxbPWL[1]->text(), QString("0.066"));
+        QCOMPARE(w->TxbPWL[2]->text(), QString("-2.500"));
+        QCOMPARE(w->R0[9]->text(), QString("-2.910"));
+        QVERIFY(w->OptTani[0]->isChecked());
+        QVERIFY(w->OptTani[3]->isChecked());
+        QVERIFY(!w->TxbTkeisu[0]->text().isEmpty());
+        QVERIFY(!rec().DataChanged);
+    }
+
+    void pumpingTestFileCountsAsChangedAndSavesAsCse()
+    {
+        const QString aqt = fx.path("site.AQT");
+        QFile::copy(sample("SAMPLE3.AQT"), aqt);
+        open(aqt);
+        QCOMPARE(w->windowTitle(), Title + aqt);
+        QVERIFY(rec().DataChanged);
+        QCOMPARE(rec().QuantityUnit, qint16(1));
+        QCOMPARE(rec().TimeUnit, qint16(1));
+        QCOMPARE(rec().ReadingCount, qint16(7));
+        QCOMPARE(w->T0[16]->text(), QString("9.8"));  // row 2: 9.8 l in one minute
+        QCOMPARE(w->R0[0]->text(), QString("-2.000"));  // the first reading is h0
+        const QByteArray before = fx.readFile("site.AQT");
+
+        // Save does not write the test layout over the other program's file.
+        w->SaveCommand();
+        QCOMPARE(Prompt::recordedFileRequests().size(), 2);
+        const Prompt::FileRequest &req = Prompt::recordedFileRequests().last();
+        QVERIFY(req.Save);
+        QCOMPARE(req.ProposedName, fx.path("site.CSE"));
+        QCOMPARE(req.Filter, QString("透水試験(定常法)ファイル (*.CSE)|*.CSE|"));
+        QCOMPARE(fx.readFile("site.AQT"), before);
+        QVERIFY(rec().DataChanged);  // cancelled
+        QCOMPARE(rec().SavePath, aqt);
+    }
+
+    void unknownFirstFieldKeepsANewRecord()
+    {
+        fx.writeFile("other.CSE", Cp932Lines({"\"XYZ999\",\"何か\""}));
+        w->TxbWName[0]->setEditText("前の件名");
+        open(fx.path("other.CSE"));
+        QCOMPARE(Prompt::recordedMessages().size(), 1);
+        QVERIFY(Prompt::recordedMessages()[0].Text.contains(fx.path("other.CSE")));
+        QCOMPARE(rec().SavePath, QString());
+        QCOMPARE(w->windowTitle(), Title + "新規データ");
+        QVERIFY(!rec().DataChanged);
+        // A later Save asks for a name instead of writing over that file.
+        w->SaveCommand();
+        QCOMPARE(Prompt::recordedFileRequests().size(), 2);
+        QVERIFY(Prompt::recordedFileRequests().last().Save);
+        QCOMPARE(fx.readFile("other.CSE"), Cp932Lines({"\"XYZ999\",\"何か\""}));
+    }
+
+    void brokenFileEndsOpenSilently()
+    {
+        fx.writeFile("broken.CSE", Cp932Lines({"\"CST002\",\"途中で切れた\"", "\"No.9\",\"2024/1/1\""}));
+        open(fx.path("broken.CSE"));
+        QVERIFY(Prompt::recordedMessages().isEmpty());
+        QCOMPARE(rec().SavePath, QString());
+        QCOMPARE(w->windowTitle(), Title + "新規データ");
+        // The record is the new record the window shows, not half a file.
+        QCOMPARE(rec().PointName, w->TxbWName[1]->currentText());
+    }
+
+    void cancelledOpenChangesNothing()
+    {
+        FocusOn(w->TxbJikoku);
+        Type("9:00");
+        w->OpenCommand();
+        QCOMPARE(rec().TestTime, QString("9:00"));
+        QVERIFY(rec().DataChanged);
+    }
+
+    void saveAsThenSaveInPlace()
+    {
+        typeTwoReadings();
+        FocusOn(w->TxbPWL[5]);
+        Type("雨");  // still in the box when the command runs
+        Prompt::scriptFiles({Chosen(fx.path("test1"))});
+        w->SaveAsCommand();
+        const QString path = fx.path("test1.CSE");
+        QCOMPARE(rec().SavePath, path);
+        QCOMPARE(w->windowTitle(), Title + path);
+        QVERIFY(!rec().DataChanged);
+        QStringList lines;
+        QVERIFY(ReadTextLines(path, &lines));
+        QCOMPARE(lines.size(), 7 + 2);
+        QVERIFY(lines[3].contains("\"雨\""));
+        QCOMPARE(lines[8], QString("120,10,-1.8"));
+
+        // Save writes in place, also with a lower-case extension, without a dialog.
+        QFile::rename(path, fx.path("test1.cse"));
+        rec().SavePath = fx.path("test1.cse");
+        FocusOn(w->R0[1]);
+        TypeEnter("-1.9");
+        QVERIFY(rec().DataChanged);
+        const int dialogs = int(Prompt::recordedFileRequests().size());
+        w->SaveCommand();
+        QCOMPARE(int(Prompt::recordedFileRequests().size()), dialogs);
+        QVERIFY(ReadTextLines(fx.path("test1.cse"), &lines));
+        QCOMPARE(lines[8], QString("120,10,-1.9"));
+        QVERIFY(!rec().DataChanged);
+    }
+
+    void cancelledSaveAsKeepsTheChanges()
+    {
+        typeTwoReadings();
+        w->SaveAsCommand();
+        QCOMPARE(rec().SavePath, QString());
+        QVERIFY(rec().DataChanged);
+        Prompt::scriptMessages({Prompt::Answer::Cancel});
+        QVERIFY(!w->ConfirmExit());
+        QCOMPARE(Prompt::recordedMessages().last().Kind, Prompt::Buttons::YesNoCancel);
+    }
+
+    void writeErrorIsShownAndNothingIsCleared()
+    {
+        typeTwoReadings();
+        const QString bad = fx.path("missing/dir/x.CSE");
+        Prompt::scriptFiles({Chosen(bad)});
+        w->SaveAsCommand();
+        QCOMPARE(Prompt::recordedMessages().size(), 1);
+        QCOMPARE(Prompt::recordedMessages()[0].Text, bad);
+        QVERIFY(!Prompt::recordedMessages()[0].Title.isEmpty());
+        QVERIFY(rec().DataChanged);
+        QCOMPARE(rec().SavePath, QString());
+        QCOMPARE(w->windowTitle(), Title + "新規データ");
+    }
+
+    void charactersTheFileCannotHoldAreNamed()
+    {
+        FocusOn(w->TxbPWL[5]);
+        Type("café");
+        Prompt::scriptFiles({Chosen(fx.path("lost.CSE"))});
+        w->SaveAsCommand();
+        QCOMPARE(Prompt::recordedMessages().size(), 1);
+        QVERIFY(Prompt::recordedMessages()[0].Text.contains(QString("é")));
+        QVERIFY(QFile::exists(fx.path("lost.CSE")));
+    }
+
+    void newAfterASavedRecord()
+    {
+        open(sample("SAMPLE1.CSE"));
+        FocusOn(w->T0[3]);
+        w->NewCommand();
+        QCOMPARE(w->windowTitle(), Title + "新規データ");
+        QCOMPARE(w->TxbWName[0]->currentText(), QString("○○川護岸改修に伴う地質調査業務"));
+        QCOMPARE(rec().SurveyName, QString("○○川護岸改修に伴う地質調査業務"));
+        QCOMPARE(w->TxbSikenbi->text(), NewRecordDate(QDate::currentDate()));
+        QCOMPARE(w->TxbPWL[1]->text(), QString("0.066"));
+        QCOMPARE(w->TxbPWL[3]->text(), QString("0.50"));  // pipe-top height kept
+        QCOMPARE(w->T0[1]->text(), QString());
+        QCOMPARE(w->R0[0]->text(), QString());
+        QCOMPARE(w->Dno[14]->text(), QString("15"));
+        QCOMPARE(w->TxbTkeisu[0]->text(), QString());
+        QCOMPARE(w->TxbTkeisu[1]->text(), QString());
+        QVERIFY(!w->VScroll1->isEnabled());
+        QCOMPARE(rec().ReadingCount, qint16(1));
+        QCOMPARE(rec().SavePath, QString());
+        QVERIFY(!rec().DataChanged);
+        QCOMPARE(Focused(), static_cast<QWidget *>(w->TxbWName[1]));
+    }
+
+    void unitConversion_data()
+    {
+        QTest::addColumn<int>("conversion");
+        QTest::newRow("converting") << 1;
+        QTest::newRow("captions only") << 0;
+    }
+    void unitConversion()
+    {
+        QFETCH(int, conversion);
+        MdlMelko().Settings.UnitConversion = qint16(conversion);
+        QTest::mouseClick(w->OptTani[0], Qt::LeftButton);  // cc
+        typeTwoReadings();
+        QTest::mouseClick(w->OptTani[4], Qt::LeftButton);  // minutes
+        QCOMPARE(w->Label5->text(), QString("分流量(cc/分)"));
+        QCOMPARE(w->Label4->text(), QString("経過時間(分)(&T)"));
+        QCOMPARE(w->Label18->text(), QString("時間　ｔ (分)"));
+        if (conversion) {
+            QCOMPARE(w->T0[0]->text(), QString("1.0"));
+            QCOMPARE(w->T0[1]->text(), QString("2.0"));
+            QCOMPARE(w->T0[15]->text(), QString("600.0"));
+            QCOMPARE(w->T0[16]->text(), QString("600.0"));
+        } else {
+            QCOMPARE(w->T0[0]->text(), QString("60.0"));
+            QCOMPARE(w->T0[16]->text(), QString("10.0"));
+        }
+        QTest::mouseClick(w->OptTani[1], Qt::LeftButton);  // litre
+        QCOMPARE(w->Label8->text(), QString("全流量(㍑)"));
+        QCOMPARE(w->T0[16]->text(), conversion ? QString("0.6") : QString("10.0"));
+        QCOMPARE(w->R0[1]->text(), QString("-1.800"));  // levels are never converted
+        QVERIFY(rec().DataChanged);
+        QCOMPARE(MdlMelko().Settings.QuantityUnit, qint16(1));
+        QCOMPARE(MdlMelko().Settings.TimeUnit, qint16(1));
+    }
+};
+
+QTEST_MAIN(TstFileCommands)
+#include "tst_filecommands.moc"

@@ -1,0 +1,250 @@
+// The header fields as a user fills them in: the Enter/Down/Up chains,
+// what is stored and when, formatting on leaving, the aquifer class chosen
+// from the boundary distances, and which clicks mark the record changed.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include "support_window.h"
+#include "record/mdlmelko.h"
+
+class TstHeaderFields : public QObject {
+    Q_OBJECT
+    WindowFixture fx;
+    FrmMelkoMa *w = nullptr;
+    TestRecord &rec() { return MdlMelko().Record; }
+
+    QWidget *byName(const QString &n)
+    {
+        static const QStringList names = {"WName0", "WName1", "Sikenbi", "Jikoku", "Sikensya", "PWL5", "Tdep0",
+                                          "Tdep1", "PWL1", "PWL3", "PWL2", "Kyoukai0", "Kyoukai1", "T0_0", "R0_14",
+                                          "T0_14"};
+        QWidget *widgets[] = {w->TxbWName[0], w->TxbWName[1], w->TxbSikenbi, w->TxbJikoku, w->TxbSikensya,
+                              w->TxbPWL[5], w->TxbTdep[0], w->TxbTdep[1], w->TxbPWL[1], w->TxbPWL[3],
+                              w->TxbPWL[2], w->TxbKyoukai[0], w->TxbKyoukai[1], w->T0[0], w->R0[14], w->T0[14]};
+        const int i = int(names.indexOf(n));
+        return i < 0 ? nullptr : widgets[i];
+    }
+
+private slots:
+    void init() { w = fx.start(); }
+    void cleanup() { fx.w.reset(); }
+
+    void enterWalksTheWholeHeader()
+    {
+        FocusOn(w->TxbWName[0]);
+        const QStringList order = {"WName1", "Sikenbi", "Jikoku", "Sikensya", "PWL5", "Tdep0", "Tdep1",
+                                   "PWL1", "PWL3", "PWL2", "Kyoukai0", "Kyoukai1", "T0_0"};
+        for (const QString &n : order) {
+            Enter();
+            QCOMPARE(Focused(), byName(n));
+        }
+    }
+
+    void arrowKeys_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("Tdep0 Down skips Tdep1") << "Tdep0" << int(Qt::Key_Down) << "PWL1";
+        QTest::newRow("Tdep0 Enter") << "Tdep0" << int(Qt::Key_Return) << "Tdep1";
+        QTest::newRow("WName1 Down") << "WName1" << int(Qt::Key_Down) << "Sikenbi";
+        QTest::newRow("Kyoukai1 Down") << "Kyoukai1" << int(Qt::Key_Down) << "T0_0";
+        // The first level box is empty without a time: the focus goes on to the time box.
+        QTest::newRow("WName0 Up to the grid") << "WName0" << int(Qt::Key_Up) << "T0_14";
+        QTest::newRow("WName1 Up") << "WName1" << int(Qt::Key_Up) << "WName0";
+        QTest::newRow("Sikensya Up skips the time") << "Sikensya" << int(Qt::Key_Up) << "Sikenbi";
+        QTest::newRow("PWL5 Up") << "PWL5" << int(Qt::Key_Up) << "Sikensya";
+        QTest::newRow("Tdep1 Up") << "Tdep1" << int(Qt::Key_Up) << "PWL5";
+        QTest::newRow("PWL1 Up") << "PWL1" << int(Qt::Key_Up) << "Tdep0";
+        QTest::newRow("PWL3 Up") << "PWL3" << int(Qt::Key_Up) << "PWL1";
+        QTest::newRow("PWL2 Up") << "PWL2" << int(Qt::Key_Up) << "PWL3";
+        QTest::newRow("Kyoukai0 Up") << "Kyoukai0" << int(Qt::Key_Up) << "PWL2";
+        QTest::newRow("Kyoukai1 Up") << "Kyoukai1" << int(Qt::Key_Up) << "Kyoukai0";
+    }
+    void arrowKeys()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        FocusOn(byName(from));
+        Press(key);
+        QCOMPARE(Focused(), byName(to));
+    }
+
+    void upIntoAFilledLevelBoxStaysThere()
+    {
+        w->T0[14]->setText("10");
+        FocusOn(w->TxbWName[0]);
+        Press(Qt::Key_Up);
+        QCOMPARE(Focused(), w->R0[14]);
+    }
+
+    void focusSelectsTheTextAndDisablesTheGridButtons()
+    {
+        FocusOn(w->T0[0]);
+        QVERIFY(w->CmdIns->isEnabled());
+        w->TxbPWL[1]->setText("0.066");
+        FocusOn(w->TxbPWL[1]);
+        QCOMPARE(w->TxbPWL[1]->selectedText(), QString("0.066"));
+        QVERIFY(!w->CmdIns->isEnabled());
+        QVERIFY(!w->CmdDel->isEnabled());
+        w->TxbWName[0]->setEditText("現場");
+        FocusOn(w->TxbWName[0]);
+        QCOMPARE(w->TxbWName[0]->lineEdit()->selectedText(), QString("現場"));
+        // The remarks put the caret at the start and take Enter as a line break.
+        FocusOn(w->T0[0]);
+        FocusOn(w->TxtKiji);
+        QVERIFY(!w->CmdIns->isEnabled());
+        Type("a");
+        Enter();
+        Type("b");
+        QCOMPARE(w->TxtKiji->toPlainText(), QString("a\nb"));
+        QCOMPARE(Focused(), w->TxtKiji);
+        FocusOn(w->TxbJikoku);
+        QCOMPARE(rec().Remarks, QString("a\nb"));
+    }
+
+    void depthIsFormattedAndEvaluatedOnlyWithASection()
+    {
+        FocusOn(w->TxbTdep[0]);
+        Type("5");
+        QCOMPARE(rec().SectionDepth[0], 5.0f);  // stored as typed
+        Enter();
+        QCOMPARE(w->TxbTdep[0]->text(), QString("5.00"));
+        // Bottom still 0.00: nothing evaluated, the graph untouched.
+        rec().Readings[1].WaterLevel = -1.5f;
+        Type("4x");
+        QCOMPARE(rec().SectionDepth[1], 4.0f);
+        Enter();
+        QCOMPARE(w->TxbTdep[1]->text(), QString("4x"));  // not a number: stays as typed
+        QCOMPARE(rec().LevelAxisBottom, 0.0f);
+        FocusOn(w->TxbTdep[1]);
+        Type("6");
+        Enter();
+        QCOMPARE(rec().LevelAxisBottom, -2.0f);  // evaluated now
+    }
+
+    void numbersStoreTheirLeadingNumber()
+    {
+        FocusOn(w->TxbPWL[1]);
+        Type("abc");
+        QCOMPARE(rec().HoleDiameter, 0.0f);
+        Enter();
+        QCOMPARE(w->TxbPWL[1]->text(), QString("abc"));
+        QCOMPARE(Focused(), w->TxbPWL[3]);
+        FocusOn(w->TxbPWL[1]);
+        Type(".0655");
+        Enter();
+        QCOMPARE(w->TxbPWL[1]->text(), QString("0.066"));
+        QCOMPARE(rec().HoleDiameter, 0.066f);  // the rounded text stored itself again
+        QCOMPARE(Focused(), w->TxbPWL[3]);
+        Type("1.5");
+        Enter();
+        QCOMPARE(w->TxbPWL[3]->text(), QString("1.50"));
+        QCOMPARE(rec().PipeTopHeight, 1.5f);
+        Type("-2.1");
+        Enter();
+        QCOMPARE(w->TxbPWL[2]->text(), QString("-2.100"));
+        QCOMPARE(rec().EquilibriumLevel, -2.1f);
+    }
+
+    void textsAreStoredOnChangeOrOnLeaving()
+    {
+        FocusOn(w->TxbJikoku);
+        Type("10:30");
+        QCOMPARE(rec().TestTime, QString("10:30"));
+        FocusOn(w->TxbPWL[5]);
+        Type("晴れ");
+        QCOMPARE(rec().Weather, QString("晴れ"));
+        FocusOn(w->TxbSikensya);
+        Type("山田");
+        QCOMPARE(rec().Tester, QString("山田"));
+        FocusOn(w->TxbWName[0]);
+        Type("第一工区");
+        QCOMPARE(rec().SurveyName, QString());  // only on leaving
+        Enter();
+        QCOMPARE(rec().SurveyName, QString("第一工区"));
+        QCOMPARE(w->History.Entries[0][0], QString("第一工区"));
+        QCOMPARE(w->TxbWName[0]->count(), 1);
+        QCOMPARE(w->TxbSikensya->count(), 1);  // the tester was left too
+        QCOMPARE(w->TxbWName[0]->currentText(), QString("第一工区"));
+    }
+
+    void aquiferClassFromTheDistances_data()
+    {
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("lower");
+        QTest::addColumn<int>("cls");
+        QTest::newRow("3.0 D and 4.5 D") << "0.2" << "0.3" << 1;
+        QTest::newRow("3.0 D and 3.8 D") << "0.2" << "0.25" << 0;
+        QTest::newRow("both far") << "5" << "10" << 1;
+        QTest::newRow("negative, near") << "-0.1" << "0.1" << 0;
+    }
+    void aquiferClassFromTheDistances()
+    {
+        QFETCH(QString, upper);
+        QFETCH(QString, lower);
+        QFETCH(int, cls);
+        // Start from the other class, so that the choice must change it.
+        w->OptWR[1 - cls]->setChecked(true);
+        FocusOn(w->TxbKyoukai[0]);
+        TypeEnter(upper);
+        QCOMPARE(rec().AquiferClass, qint16(1 - cls));  // the other box is still empty
+        TypeEnter(lower);
+        QCOMPARE(rec().AquiferClass, qint16(cls));
+        QVERIFY(w->OptWR[cls]->isChecked());
+        QCOMPARE(rec().BoundaryDistance[0], w->TxbKyoukai[0]->text());
+        QVERIFY(rec().BoundaryDistance[0].contains('.'));
+    }
+
+    void emptyDistanceLeavesTheClass()
+    {
+        w->OptWR[0]->setChecked(true);
+        FocusOn(w->TxbKyoukai[1]);
+        TypeEnter("0.3");
+        FocusOn(w->TxbKyoukai[0]);
+        Enter();
+        QCOMPARE(rec().BoundaryDistance[0], QString());
+        QCOMPARE(rec().BoundaryDistance[1], QString("0.30"));
+        QCOMPARE(rec().AquiferClass, qint16(0));
+    }
+
+    void whichClicksMarkTheRecordChanged()
+    {
+        struct Click {
+            QRadioButton *button;
+            bool changes;
+        } clicks[] = {{w->OptHkTime[1], false}, {w->OptJGSver[1], false}, {w->OptPackr[1], true},
+                      {w->OptWR[0], true}, {w->OptTani[1], true}};
+        for (const Click &c : clicks) {
+            rec().DataChanged = false;
+            QTest::mouseClick(c.button, Qt::LeftButton);
+            QVERIFY(c.button->isChecked());
+            QCOMPARE(rec().DataChanged, c.changes);
+        }
+        QCOMPARE(rec().EquilibriumTiming, qint16(1));
+        QCOMPARE(MdlMelko().Settings.SheetVersion, qint16(1));
+        QCOMPARE(rec().TestMethod, qint16(1));
+        rec().DataChanged = false;
+        FocusOn(w->TxbJikoku);
+        Type("9");
+        QVERIFY(rec().DataChanged);
+    }
+
+    void leavingAnUnchangedNameDoesNotMarkTheRecord()
+    {
+        rec().SurveyName = "既存";
+        w->TxbWName[0]->setEditText("既存");
+        rec().DataChanged = false;
+        FocusOn(w->TxbWName[0]);
+        Enter();
+        QVERIFY(!rec().DataChanged);
+        QCOMPARE(w->History.Entries[0][0], QString("既存"));
+    }
+};
+
+QTEST_MAIN(TstHeaderFields)
+#include "tst_headerfields.moc"
