@@ -61,12 +61,24 @@ bool ReadTextLines(const QString &path, QStringList *lines, FileError *err)
 bool WriteFileAtomic(const QString &path, const QByteArray &bytes, FileError *err)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a short write (a full disk, a size limit) shows at
+    // the write itself; a buffered one could be lost in the flush of commit().
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         setError(err, path, f.errorString());
         return false;
     }
-    if (f.write(bytes) != bytes.size()) {
-        setError(err, path, f.errorString());
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            setError(err, path, f.errorString());
+            f.cancelWriting();
+            return false;
+        }
+        done += n;
+    }
+    if (f.size() != bytes.size()) {
+        setError(err, path, QStringLiteral("ファイルを最後まで書き込めません"));
         f.cancelWriting();
         return false;
     }
