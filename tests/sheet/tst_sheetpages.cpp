@@ -8,6 +8,7 @@
 #include "support_fixture.h"
 #include "canvas/canvas.h"
 #include "canvas/recordingcanvas.h"
+#include "sheet/sheetaxes.h"
 #include "sheet/sheetdraw.h"
 #include "sheet/sheetstate.h"
 
@@ -95,6 +96,13 @@ private slots:
     void unscalableSheetsStillDraw();
     void otherVersionDrawsNothing();
     void pageDoesNotDependOnCanvasState();
+    void layout2003_data();
+    void layout2003();
+    void frameLines2003_data();
+    void frameLines2003();
+    void drawingOrder2003();
+    void organisationLine2003();
+    void twoReadingsGraph2003();
 };
 
 void TstSheetPages::strikeOuts_data()
@@ -494,6 +502,248 @@ void TstSheetPages::pageDoesNotDependOnCanvasState()
             QCOMPARE(b[i].y1, a[i].y1);
         }
     }
+}
+
+// Where the texts of the 2003 form stand: each row names a text (its first
+// occurrence), its font and base size, and the point that places it: "c" the
+// centre of its cell, "l" its left edge and vertical centre, "r" its right
+// end and vertical centre, "lt" its top-left corner, "ct" its horizontal
+// centre and top, "lb" its left edge and bottom, "rt" its right end and top.
+void TstSheetPages::layout2003_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<float>("size");
+    QTest::addColumn<QString>("anchor");
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    const QString M = FontNames::Mincho, P = FontNames::PGothic, G = FontNames::Gothic;
+    auto row = [](const char *name, const QString &text, const QString &font, float size,
+                  const char *anchor, float x, float y) {
+        QTest::newRow(name) << text << font << size << QString::fromLatin1(anchor) << x << y;
+    };
+    // Title and header rows.
+    row("standard", QStringLiteral("ＪＧＳ　１３１４"), M, 10, "c", 16.5f, 5);
+    row("title", QStringLiteral("単孔を利用した透水試験(定常法)"), M, 13, "c", 89, 5);
+    row("survey label", QStringLiteral("調査件名"), M, 10, "l", 1, 15);
+    row("point label", QStringLiteral("地点番号　(地盤高)"), M, 10, "l", 1, 25);
+    row("date label", QStringLiteral("試験年月日"), M, 10, "r", 129, 15);
+    row("tester label", QStringLiteral("試　験　者"), M, 10, "r", 129, 25);
+    row("survey", QStringLiteral("○○川河川改修に伴う地質調査業務"), P, 12, "c", 63.5f, 15);
+    row("point", QStringLiteral("No.3 (GH=12.35m)"), P, 12, "c", 70, 25);
+    row("date", QStringLiteral("2024/5/14"), P, 12, "c", 153.5f, 15);
+    row("tester", QStringLiteral("山田　太郎"), P, 12, "c", 153.5f, 25);
+    // Test conditions.
+    row("conditions", QStringLiteral("試験条件"), M, 9, "c", 10, 45.75f);
+    row("method label", QStringLiteral("試　験　方　法"), M, 9, "c", 35, 32.25f);
+    row("method", QStringLiteral("揚水／注水"), M, 9, "c", 82, 32.25f);
+    row("weather label", QStringLiteral("天　　　　　候"), M, 9, "c", 114, 32.25f);
+    row("weather", QStringLiteral("晴"), P, 10, "c", 161, 32.25f);
+    row("depth", QStringLiteral("12.50～13.50"), P, 10, "c", 82, 36.75f);
+    row("pipe unit", QStringLiteral("GL ｍ"), M, 9, "r", 143, 36.75f);
+    row("pipe top", QStringLiteral("0.50"), P, 10, "c", 161, 36.75f);
+    row("upper unit", QStringLiteral("Ｌ1' ｍ"), M, 9, "r", 143, 41.25f);
+    row("timing", QStringLiteral("試験前／試験後"), M, 9, "c", 82, 45.75f);
+    row("h0", QStringLiteral("-3.250"), P, 10, "c", 82, 50.25f);
+    row("diameter", QStringLiteral("0.066"), P, 10, "c", 161, 50.25f);
+    row("s0 label", QStringLiteral("定常時の水位差"), M, 9, "c", 114, 59.25f);
+    // Section titles, k and the table header.
+    row("records", QStringLiteral("試　　　験　　　記　　　録"), M, 9, "c", 89, 63.75f);
+    row("results", QStringLiteral("試　　　験　　　結　　　果"), M, 9, "c", 40, 204.55f);
+    row("k label", QStringLiteral("透水係数 ｋ"), M, 9, "c", 15, 209.25f);
+    row("k unit", QStringLiteral("m/s"), M, 9, "r", 39, 209.25f);
+    row("time head", QStringLiteral("経過時間"), M, 9, "c", 10, 69.5f);
+    row("time head 2", QStringLiteral("ｔ"), M, 9, "c", 10, 73);
+    row("flow head", QStringLiteral("流 量 Ｑ"), M, 9, "c", 30, 66 + 14.0f / 3);
+    row("level head", QStringLiteral("水位測定管内"), M, 8, "c", 50, 69.5f);
+    row("level head 2", QStringLiteral("水位　ｈ"), M, 8, "c", 50, 73);
+    row("level head 3", QStringLiteral("ＧＬ　ｍ"), M, 9, "c", 50, 76.5f);
+    row("diff head 2", QStringLiteral("(=h0-h)"), M, 9, "c", 70, 73);
+    row("remarks label", QStringLiteral("特記事項"), M, 9, "lt", 1, 235.6f);
+    // Graphs.
+    row("time title", QStringLiteral("時　　間　ｔ sec"), M, 9, "ct", 137.5f, 137);
+    row("level name", QStringLiteral("管"), M, 9, "c", 85, 81 + 50.0f / 7);
+    row("flow name", QStringLiteral("流"), M, 9, "c", 85, 166 + 50.0f / 6);
+    row("time 250", QStringLiteral("250"), P, 9, "ct", 162.5f, 132);  // an axis of 300 s
+    // Formula, diagram and organisation.
+    row("2.3Q", QStringLiteral("2.3Ｑ"), M, 9, "lb", 27.5f, 222.7f);
+    row("k=", QStringLiteral("ｋ＝"), M, 9, "l", 19, 223.2f);
+    row("log", QStringLiteral("log"), M, 9, "l", 40, 223.2f);
+    row("2L", QStringLiteral("2L"), M, 9, "lb", 48, 222.7f);
+    row("denominator", QStringLiteral("2πs L"), M, 9, "lt", 27, 223.7f);
+    row("D", QStringLiteral("D"), M, 9, "lt", 49, 223.7f);
+    row("aquitard", QStringLiteral("難透水層"), M, 8, "lt", 3, 243.1f);
+    row("aquifer", QStringLiteral("帯水層"), M, 8, "lt", 7, 254.1f);
+    row("up arrow", QStringLiteral("↑"), M, 5, "lt", 26.5f, 249.2f);
+    row("organisation", QStringLiteral("株式会社　メルコ地質"), M, 8, "rt", 173, 270.1f);
+}
+
+void TstSheetPages::layout2003()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, font);
+    QFETCH(float, size);
+    QFETCH(QString, anchor);
+    QFETCH(float, x);
+    QFETCH(float, y);
+    TestRecord rec = SampleRecord(5);
+    rec.AquiferClass = 1;
+    auto c = Draw(rec, 0);
+    const DrawnItem *t = c->FindText(text);
+    QVERIFY2(t, qPrintable(text));
+    QCOMPARE(t->fontName, font);
+    QVERIFY2(Near(t->fontSize, size, 1e-3f), qPrintable(QString::number(double(t->fontSize))));
+    const float cx = (t->x1 + t->x2) / 2, cy = (t->y1 + t->y2) / 2;
+    float ax = cx, ay = cy;
+    if (anchor == QLatin1String("l") || anchor == QLatin1String("lt") || anchor == QLatin1String("lb"))
+        ax = t->x1;
+    else if (anchor == QLatin1String("r") || anchor == QLatin1String("rt"))
+        ax = t->x2;
+    if (anchor.endsWith(QLatin1Char('t')))
+        ay = t->y1;
+    else if (anchor.endsWith(QLatin1Char('b')))
+        ay = t->y2;
+    QVERIFY2(Near(ax, x) && Near(ay, y),
+             qPrintable(QStringLiteral("at %1, %2").arg(double(ax)).arg(double(ay))));
+}
+
+// The rules of the 2003 form, with the widths the printer draws them at.
+void TstSheetPages::frameLines2003_data()
+{
+    QTest::addColumn<float>("x1");
+    QTest::addColumn<float>("y1");
+    QTest::addColumn<float>("x2");
+    QTest::addColumn<float>("y2");
+    QTest::addColumn<bool>("thick");
+    QTest::addColumn<int>("style");
+    const float ys[7] = {0, 10, 30, 61.5f, 66, 235.1f, 269.1f};
+    for (float y : ys)
+        QTest::newRow(qPrintable(QStringLiteral("thick %1").arg(double(y)))) << 0.0f << y << 178.0f << y << true << 0;
+    auto thin = [](const char *name, float x1, float y1, float x2, float y2) {
+        QTest::newRow(name) << x1 << y1 << x2 << y2 << false << 0;
+    };
+    thin("title 33", 33, 0, 33, 10);
+    thin("title 145", 145, 0, 145, 10);
+    thin("table 20", 20, 66, 20, 202.2f);
+    thin("table 60", 60, 66, 60, 202.2f);
+    thin("divider 80", 80, 66, 80, 235.1f);
+    thin("conditions 20", 20, 30, 20, 61.5f);
+    thin("conditions 65", 65, 30, 65, 61.5f);
+    thin("conditions 99", 99, 30, 99, 61.5f);
+    thin("conditions 144", 144, 30, 144, 61.5f);
+    thin("condition row 1", 20, 34.5f, 178, 34.5f);
+    thin("condition row 6", 20, 57, 178, 57);
+    thin("table row 0", 0, 80, 80, 80);
+    thin("table row 26", 0, 202.2f, 80, 202.2f);
+    thin("result row 1", 0, 206.9f, 80, 206.9f);
+    thin("result row 2", 0, 211.6f, 80, 211.6f);
+    thin("k divider", 40, 206.9f, 40, 211.6f);
+    QTest::newRow("dotted left") << 20.0f << 20.0f << 107.0f << 20.0f << false << 2;
+    QTest::newRow("dotted right") << 129.0f << 20.0f << 178.0f << 20.0f << false << 2;
+}
+
+void TstSheetPages::frameLines2003()
+{
+    QFETCH(float, x1);
+    QFETCH(float, y1);
+    QFETCH(float, x2);
+    QFETCH(float, y2);
+    QFETCH(bool, thick);
+    QFETCH(int, style);
+    TestRecord rec = SampleRecord(5);
+    auto c = Draw(rec, 0);
+    const AppSettings set = SampleSettings(0);
+    const int width = style == 2 ? 1 : int(thick ? set.WakuWidth2 : set.WakuWidth1);
+    int found = 0;
+    for (const DrawnItem &l : c->Lines())
+        if (Near(l.x1, x1) && Near(l.y1, y1) && Near(l.x2, x2) && Near(l.y2, y2) && l.drawWidth == width
+            && l.drawStyle == style && l.color == PaletteColor(0))
+            ++found;
+    QCOMPARE(found, 1);
+}
+
+// Frame and texts first, then the graphs, then the formula, the diagram,
+// the remarks and the organisation line.
+void TstSheetPages::drawingOrder2003()
+{
+    TestRecord rec = SampleRecord(5);
+    auto c = Draw(rec, 0);
+    const QStringList t = c->TextStrings();
+    const QList<DrawnItem> items = c->Items();
+    QCOMPARE(items.first().kind, DrawnItem::LineItem);
+    QCOMPARE(t.first(), QStringLiteral("ＪＧＳ　１３１４"));
+    const int steps[] = {
+        int(t.indexOf(QStringLiteral("調査件名"))),
+        int(t.indexOf(QStringLiteral("試験条件"))),
+        int(t.indexOf(QStringLiteral("試　　　験　　　記　　　録"))),
+        int(t.indexOf(QStringLiteral("経過時間"))),
+        int(t.indexOf(QStringLiteral("60.0"))),
+        int(t.indexOf(QStringLiteral("特記事項"))),
+        int(t.indexOf(QStringLiteral("時　　間　ｔ sec"))),
+        int(t.indexOf(QStringLiteral("●"))),
+        int(t.indexOf(QStringLiteral("2.3Ｑ"))),
+        int(t.indexOf(QStringLiteral("難透水層"))),
+        int(t.indexOf(QStringLiteral("L  =1.00m"))),
+        int(t.indexOf(QStringLiteral("↑"))),
+        int(t.indexOf(QStringLiteral("孔"))),  // the remarks
+        int(t.indexOf(Organisation)),
+    };
+    for (int i = 0; i + 1 < int(std::size(steps)); ++i)
+        QVERIFY2(steps[i] >= 0 && steps[i] < steps[i + 1], qPrintable(QString::number(i)));
+    QCOMPARE(t.last(), Organisation);
+    QCOMPARE(c->FontSize(), 10.0f);  // the page ends at 10 pt
+}
+
+void TstSheetPages::organisationLine2003()
+{
+    TestRecord rec = SampleRecord(5);
+    const AppSettings set = SampleSettings(0);
+    for (const QString &org : {QString(), QStringLiteral("地質")}) {
+        RecordingCanvas c;
+        c.SetScaleMode(Canvas::ScaleMillimetres);
+        SheetState s;
+        PrepareDataSheet(s, rec, set, SheetPaper(), 1);
+        SetPrinterValues(s, set);
+        SetActiveCanvas(&c);
+        DrawDataSheet(s, rec, set, org);
+        SetActiveCanvas(nullptr);
+        QList<DrawnItem> below;
+        for (const DrawnItem &it : c.Items())
+            if (it.y1 > 269.2f || it.y2 > 269.2f)
+                below << it;
+        QCOMPARE(int(below.size()), org.isEmpty() ? 0 : 1);
+        if (!org.isEmpty()) {
+            QCOMPARE(below.first().text, org);
+            QVERIFY(Near(below.first().x2, 173));
+        }
+    }
+}
+
+// Two readings: one flow step and one water-level segment between two marks.
+void TstSheetPages::twoReadingsGraph2003()
+{
+    TestRecord rec = SampleRecord(2);
+    rec.Readings[1].ElapsedTime = 30;
+    rec.Readings[2].ElapsedTime = 60;  // the time axis ends at 60 s (r 6, f 6)
+    const AppSettings set = SampleSettings(0);
+    auto c = Draw(rec, 0);
+    QList<DrawnItem> flow, level;
+    for (const DrawnItem &l : c->Lines()) {
+        if (l.color == PaletteColor(set.QLineCol) && l.drawWidth == set.QLineWid)
+            flow << l;
+        if (l.color == PaletteColor(set.GraphLineCol) && l.drawWidth == set.GraphLineWid)
+            level << l;
+    }
+    QCOMPARE(int(flow.size()), 1);
+    QVERIFY(Near(flow[0].x1, 137.5f) && Near(flow[0].x2, 175));
+    QCOMPARE(flow[0].y1, flow[0].y2);
+    const float q2 = SheetFlowM3s(rec, 2);
+    SheetState axes;
+    ScaleSheetGraphs(axes, rec);
+    QVERIFY(Near(flow[0].y1, 216 - 50 * q2 / axes.SheetFlowMax));
+    QCOMPARE(int(level.size()), 1);
+    QVERIFY(Near(level[0].x1, 137.5f) && Near(level[0].x2, 175));
+    QCOMPARE(int(c->TextStrings().count(QStringLiteral("●"))), 2);
 }
 
 QTEST_MAIN(TstSheetPages)
