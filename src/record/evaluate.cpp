@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -16,6 +17,28 @@ double typedValue(float v)
     auto res = std::to_chars(buf, buf + sizeof buf, v);
     *res.ptr = '\0';
     return std::strtod(buf, nullptr);
+}
+
+// x / p for a power of ten p from PowerOfTenBelow. Dividing by a negative
+// power is inexact (0.3 / 0.1 is 2.9999999999999996 in binary), so multiply by
+// the whole inverse instead; what is left of the rounding is covered by Slack.
+double overPower(double x, double p)
+{
+    return p < 1 ? x * std::round(1 / p) : x / p;
+}
+
+// The levels and times are decimals as typed: a quotient that misses a whole
+// number or a threshold by the last bits of binary rounding counts as reaching it.
+constexpr double Slack = 1e-9;
+
+int floorTyped(double x)
+{
+    return int(std::floor(x + Slack * qMax(1.0, std::fabs(x))));
+}
+
+bool atMost(double x, double limit)
+{
+    return x <= limit * (1 + Slack);
 }
 
 }  // namespace
@@ -72,20 +95,21 @@ void EvaluateTest(TestRecord &rec, const AppSettings &settings)
 
     // 4. Level axis.
     const double p = PowerOfTenBelow(big);
-    const int row = qBound(2, int(std::floor(big / p)) + 1, 10);
+    const int row = qBound(2, floorTyped(overPower(big, p)) + 1, 10);
     int w = 0;
     if (double(mn) * double(mx) < 0)
-        w = qBound(1, int(std::floor(small * 10 / (row * p))) + 1, 10);
+        w = qBound(1, floorTyped(overPower(small, p) * 10 / row) + 1, 10);
     const int base = settings.SheetVersion == 1 ? 0 : 3;
     const double D = LevelAxisTable(row, base, w);
     const double F = LevelAxisTable(row, base + 1, w);
     const double N = LevelAxisTable(row, base + 2, w);
+    // (+ 0.0f: an end of F = 0 is 0, not -0, wherever it is printed.)
     if (mxSide) {
-        rec.LevelAxisTop = float(D * p);
-        rec.LevelAxisBottom = float(mn < 0 ? -F * p : F * p);
+        rec.LevelAxisTop = float(D * p) + 0.0f;
+        rec.LevelAxisBottom = float(mn < 0 ? -F * p : F * p) + 0.0f;
     } else {
-        rec.LevelAxisBottom = float(-D * p);
-        rec.LevelAxisTop = float(mx > 0 ? F * p : -F * p);
+        rec.LevelAxisBottom = float(-D * p) + 0.0f;
+        rec.LevelAxisTop = float(mx > 0 ? F * p : -F * p) + 0.0f;
     }
     rec.LevelAxisDivisions = float(N);
 
@@ -97,8 +121,8 @@ void EvaluateTest(TestRecord &rec, const AppSettings &settings)
     // 6. Time axis.
     const double t = typedValue(lastTime);
     const double q = PowerOfTenBelow(t);
-    const double r = t / q;
-    const double m = r <= 1.5 ? 1.5 : r <= 3 ? 3 : r <= 6 ? 6 : r <= 7.5 ? 7.5 : 15;
+    const double r = overPower(t, q);
+    const double m = atMost(r, 1.5) ? 1.5 : atMost(r, 3) ? 3 : atMost(r, 6) ? 6 : atMost(r, 7.5) ? 7.5 : 15;
     rec.TimeAxisMax = float(m * q);
 
     // 7. Steady values.
@@ -127,9 +151,17 @@ void EvaluateTest(TestRecord &rec, const AppSettings &settings)
         return;
     }
     rec.Conductivity = kf;
-    const double kv = typedValue(kf);
-    const int e = int(std::floor(std::log10(kv)));
+    // e = Int(log10 k), the floor, and k / 10^e, both taken from the decimal
+    // digits of k so that no binary division moves a mantissa across a
+    // rounding half (2.675E-6 gives 2.68).
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf - 1, kf, std::chars_format::scientific);
+    *res.ptr = '\0';
+    char *ePos = std::strchr(buf, 'e');
+    const int e = ePos ? std::atoi(ePos + 1) : 0;
+    if (ePos)
+        *ePos = '\0';
     rec.KExponentText = FormatNumber(e, QStringLiteral("0"));
-    rec.KMantissaText = FormatNumber(kv / std::pow(10.0, e), QStringLiteral("0.00"));
+    rec.KMantissaText = FormatNumber(std::strtod(buf, nullptr), QStringLiteral("0.00"));
     rec.KText = FormatNumber(kf, QStringLiteral("0.00E+0"));
 }

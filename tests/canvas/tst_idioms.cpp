@@ -367,11 +367,18 @@ void TestIdioms::palette_data()
     QTest::addColumn<QColor>("colour");
     QTest::newRow("0 black") << 0 << QColor(0, 0, 0);
     QTest::newRow("1 blue") << 1 << QColor(0, 0, 128);
+    QTest::newRow("2 green") << 2 << QColor(0, 128, 0);
+    QTest::newRow("3 cyan") << 3 << QColor(0, 128, 128);
+    QTest::newRow("4 red") << 4 << QColor(128, 0, 0);
+    QTest::newRow("5 magenta") << 5 << QColor(128, 0, 128);
     QTest::newRow("6 yellow") << 6 << QColor(128, 128, 0);
     QTest::newRow("7 white") << 7 << QColor(192, 192, 192);
     QTest::newRow("8 grey") << 8 << QColor(128, 128, 128);
     QTest::newRow("9 light blue") << 9 << QColor(0, 0, 255);
+    QTest::newRow("10 light green") << 10 << QColor(0, 255, 0);
+    QTest::newRow("11 light cyan") << 11 << QColor(0, 255, 255);
     QTest::newRow("12 light red") << 12 << QColor(255, 0, 0);
+    QTest::newRow("13 light magenta") << 13 << QColor(255, 0, 255);
     QTest::newRow("14 light yellow") << 14 << QColor(255, 255, 0);
     QTest::newRow("15 bright white") << 15 << QColor(255, 255, 255);
     QTest::newRow("16 out of range") << 16 << QColor(0, 0, 0);

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <cmath>
 #include "record/evaluate.h"
 #include "record/tables.h"
 
@@ -95,6 +96,11 @@ private slots:
         QTest::newRow("exact power 0.01") << QList<float>{-0.01f} << 0 << 0.0f << -0.02f << 2.0f;
         QTest::newRow("positive only") << QList<float>{0.5f, 0.3f} << 0 << 0.8f << 0.0f << 4.0f;
         QTest::newRow("tie goes to max") << QList<float>{-1.0f, 1.0f} << 0 << 3.0f << -2.0f << 5.0f;
+        // Decimal levels whose quotients are whole numbers: 0.3 / 0.1 is 3 (row 4),
+        // 0.03 × 10 / (5 × 0.01) is 6 (w = 7), whatever binary makes of them.
+        QTest::newRow("leading digit 3") << QList<float>{0.3f, -0.1f} << 0 << 0.6f << -0.4f << 5.0f;
+        QTest::newRow("leading digit 7") << QList<float>{-0.7f, 0.1f} << 1 << 0.4f << -1.2f << 8.0f;
+        QTest::newRow("whole w quotient") << QList<float>{0.04f, -0.03f} << 0 << 0.05f << -0.05f << 10.0f;
     }
     void levelAxis()
     {
@@ -106,6 +112,9 @@ private slots:
         QTEST(r.LevelAxisTop, "top");
         QTEST(r.LevelAxisBottom, "bottom");
         QTEST(r.LevelAxisDivisions, "divisions");
+        // An end at zero is printed "0", never "-0".
+        QVERIFY(!std::signbit(r.LevelAxisTop) || r.LevelAxisTop != 0);
+        QVERIFY(!std::signbit(r.LevelAxisBottom) || r.LevelAxisBottom != 0);
     }
 
     void timeAxis_data()

@@ -112,13 +112,17 @@ private slots:
         QVERIFY(bytes.endsWith("\r\n"));
         const QStringList lines = DecodeCp932(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QTEST(int(lines.size()), "lines");
-        QCOMPARE(lines[0], QStringLiteral("MaxData=100"));
-        QCOMPARE(lines[1], QStringLiteral("WakuWidth1=5"));
-        QCOMPARE(lines[6], QStringLiteral("GraphMarkSize=4"));
-        QCOMPARE(lines[9], QStringLiteral("k-Exponent=1"));
-        QCOMPARE(lines[13], QStringLiteral("QuantityUnit=2"));
+        QStringList expected{QStringLiteral("MaxData=100"), QStringLiteral("WakuWidth1=5"),
+                             QStringLiteral("WakuWidth2=4"), QStringLiteral("GraphColor=9"),
+                             QStringLiteral("GraphLineWid=4"), QStringLiteral("GraphLineCol=12"),
+                             QStringLiteral("GraphMarkSize=4"), QStringLiteral("QLineWid=5"),
+                             QStringLiteral("QLineCol=1"), QStringLiteral("k-Exponent=1"),
+                             QStringLiteral("SheetVersion=0"), QStringLiteral("UnitConversion=0"),
+                             QStringLiteral("TimeUnit=0"), QStringLiteral("QuantityUnit=2")};
         if (own)
-            QCOMPARE(lines[14], QStringLiteral("ApliPrinter=事務所のプリンタ"));
+            expected << QStringLiteral("ApliPrinter=事務所のプリンタ") << QStringLiteral("ApliPSize=9")
+                     << QStringLiteral("ApliPBin=0") << QStringLiteral("ApliPOrient=1");
+        QCOMPARE(lines, expected);
     }
 
     void stagingApplies()
