@@ -347,7 +347,12 @@ void FrmMelkoMa::UpdateUnitCaptions()
     Label8->setText(QStringLiteral("全流量(") + q + QStringLiteral(")"));
     Label18->setText(QStringLiteral("時間　ｔ (") + t + QStringLiteral(")"));
 
-    if (r.ReadingCount <= 1 || m.Settings.UnitConversion != 1)
+    if (m.Settings.UnitConversion != 1)
+        return;
+    // A row typed since the last evaluation is converted with the others:
+    // rows left in the old unit would read as wrong times and flows.
+    EvaluateTest(r, MdlMelko().Settings);
+    if (r.ReadingCount <= 1)
         return;
     const bool timeChanged = r.PrevTimeUnit != r.TimeUnit;
     const bool quantityChanged = r.PrevQuantityUnit != r.QuantityUnit;

@@ -11,14 +11,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace {
-// The form's client area: wide enough for the remarks box and the grid's
-// scroll bar, high enough for the organisation label at the bottom.
-constexpr int FormWidth = 10665;
-constexpr int FormHeight = 8430;
+// The form's client area below the menu bar, toolbar included: the form was
+// drawn 10785 × 8490, which leaves room for the grid's scroll bar and the
+// organisation label at the bottom right.
+constexpr int FormWidth = 10785;
+constexpr int FormHeight = 8490;
 const QColor LightCyan(0xC0, 0xFF, 0xFF);
 }  // namespace
 
@@ -43,6 +46,9 @@ static QComboBox *comboBox(QWidget *parent, const TwipScale &tw, int left, int t
     auto *c = new QComboBox(parent);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    // The list only offers older names; the box never completes what is
+    // being typed from it, so the text stored is the text typed.
+    c->setCompleter(nullptr);
     c->setGeometry(tw.rect(left, top, width, height));
     return c;
 }
@@ -238,7 +244,13 @@ void FrmMelkoMa::buildForm()
         if (tail.isEmpty())
             return;
         OptTani[i]->adjustSize();
-        const int x = OptTani[i]->x() + OptTani[i]->width();
+        // The "3" stands right behind the caption's last letter, not behind
+        // the button's margin.
+        QStyleOptionButton opt;
+        opt.initFrom(OptTani[i]);
+        opt.text = base;
+        const QRect contents = OptTani[i]->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, OptTani[i]);
+        const int x = OptTani[i]->x() + contents.x() + OptTani[i]->fontMetrics().horizontalAdvance(base);
         auto *three = new ClickLabel(QStringLiteral("3"), OptTani[i], g);
         three->setFont(raisedFont);
         three->setGeometry(x, OptTani[i]->y() - m_tw(45), m_tw(90), m_tw(180));

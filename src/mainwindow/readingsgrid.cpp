@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace {
@@ -67,6 +68,10 @@ void FrmMelkoMa::connectGrid()
 
 void FrmMelkoMa::gridChanged(int index)
 {
+    // The grid showing the record (scrolling, a refresh) is no edit, even
+    // where a shown value is the stored one rounded.
+    if (m_refreshing)
+        return;
     TestRecord &r = rec();
     const int v = index >= LevelBase ? index - LevelBase : index % 15;
     const int row = recordRow(v);
@@ -312,6 +317,10 @@ bool FrmMelkoMa::gridKey(int index, QKeyEvent *key)
 void FrmMelkoMa::RefreshGrid()
 {
     TestRecord &rc = rec();
+    // Count first: a row typed since the last evaluation (the bottom row
+    // after Enter, the rows of a pumping-test file) must show its level.
+    EvaluateTest(rc, MdlMelko().Settings);
+    const QScopedValueRollback<bool> refreshing(m_refreshing, true);
     for (int v = 0; v < 15; ++v) {
         const int r = recordRow(v);
         QLineEdit *boxes[4] = {T0[v], T0[15 + v], T0[30 + v], R0[v]};
@@ -327,13 +336,14 @@ void FrmMelkoMa::RefreshGrid()
         for (QLineEdit *b : boxes)
             b->setEnabled(true);
         const Reading &rd = rc.Readings[r];
-        setBoxText(R0[v], r <= rc.ReadingCount ? FormatNumber(rd.WaterLevel, GridFormats(3)) : QString());
+        // A stored level is never hidden: leaving an empty box would store 0.
+        const bool levelShown = r <= rc.ReadingCount || rd.WaterLevel != 0;
+        setBoxText(R0[v], levelShown ? FormatNumber(rd.WaterLevel, GridFormats(3)) : QString());
         setBoxText(T0[v], rd.ElapsedTime == 0 && r > 1 ? QString() : FormatNumber(rd.ElapsedTime, GridFormats(0)));
         const bool timeShown = !T0[v]->text().isEmpty();
         setBoxText(T0[15 + v], timeShown || rd.FlowRate != 0 ? FormatNumber(rd.FlowRate, GridFormats(1)) : QString());
         setBoxText(T0[30 + v], timeShown || rd.Volume != 0 ? FormatNumber(rd.Volume, GridFormats(2)) : QString());
     }
-    EvaluateTest(rc, MdlMelko().Settings);
     const QSignalBlocker block(VScroll1);
     if (rc.ScrollMax < 15) {
         VScroll1->setEnabled(false);

@@ -138,6 +138,7 @@ private slots:
         QCOMPARE(p[1], QString("\"\""));
         QCOMPARE(p[10], QString("\"P-1\""));
         QCOMPARE(p[20], QString("\"鈴木\""));
+        QVERIFY(fx.readFile("PERMITEM.TXT").startsWith(Cp932Lines({"\"工区A\"", "\"\""})));
         QCOMPARE(Lines(ini()).size(), 18);
     }
 
@@ -206,6 +207,9 @@ private slots:
             ten << QString::number(i);
         dropped << ten.mid(0, 9);
         QTest::newRow("ten full") << ten << "K" << dropped;
+        QTest::newRow("ten full, oldest chosen") << ten << "9" << (QStringList{"9"} << ten.mid(0, 9));
+        // A hole in a hand-edited file stops the moving down: what lies past it stays.
+        QTest::newRow("hole") << QStringList{"A", "", "C"} << "K" << QStringList{"K", "A", "C"};
     }
     void updateHistoryList()
     {

@@ -81,6 +81,11 @@ private slots:
     void openTheCurrentLayoutSample()
     {
         open(sample("SAMPLE1.CSE"));
+        const Prompt::FileRequest &req = Prompt::recordedFileRequests().first();
+        QVERIFY(!req.Save);
+        QCOMPARE(req.Filter, QString("透水試験(定常法)ファイル (*.CS*)|*.CS*|簡易揚水試験ファイル (*.AQT)|*.AQT|"
+                                     "すべてのファイル (*.*)|*.*|"));
+        QCOMPARE(req.SelectedFilter, 0);
         QCOMPARE(w->windowTitle(), Title + sample("SAMPLE1.CSE"));
         QCOMPARE(rec().SavePath, sample("SAMPLE1.CSE"));
         QCOMPARE(w->TxbWName[0]->currentText(), QString("○○川護岸改修に伴う地質調査業務"));
@@ -103,6 +108,14 @@ private slots:
         QCOMPARE(w->TxbTkeisu[1]->text(), QString("2.230"));
         QCOMPARE(w->Label5->text(), QString("分流量(㍑/分)"));
         QCOMPARE(Focused(), static_cast<QWidget *>(w->TxbWName[1]));
+        QVERIFY(!rec().DataChanged);
+
+        // Scrolling shows rounded values ("5.1" for 5.13): no edit, nothing changed.
+        w->VScroll1->setValue(20);
+        QCOMPARE(w->RowOffset, 6);
+        QCOMPARE(w->Dno[13]->text(), QString("20"));
+        QCOMPARE(w->T0[28]->text(), QString("5.1"));
+        QCOMPARE(rec().Readings[20].FlowRate, 5.13f);
         QVERIFY(!rec().DataChanged);
     }
 
@@ -132,6 +145,9 @@ private slots:
         QCOMPARE(rec().ReadingCount, qint16(7));
         QCOMPARE(w->T0[16]->text(), QString("9.8"));  // row 2: 9.8 l in one minute
         QCOMPARE(w->R0[0]->text(), QString("-2.000"));  // the first reading is h0
+        QCOMPARE(w->R0[1]->text(), QString("-3.500"));  // every row shows its level
+        QCOMPARE(w->R0[6]->text(), QString("-3.500"));
+        QCOMPARE(w->R0[7]->text(), QString());
         const QByteArray before = fx.readFile("site.AQT");
 
         // Save does not write the test layout over the other program's file.
@@ -285,6 +301,9 @@ private slots:
         MdlMelko().Settings.UnitConversion = qint16(conversion);
         QTest::mouseClick(w->OptTani[0], Qt::LeftButton);  // cc
         typeTwoReadings();
+        // Row 3 typed up to its flow rate: not yet evaluated, converted all the same.
+        TypeEnter("180");
+        Type("10");
         QTest::mouseClick(w->OptTani[4], Qt::LeftButton);  // minutes
         QCOMPARE(w->Label5->text(), QString("分流量(cc/分)"));
         QCOMPARE(w->Label4->text(), QString("経過時間(分)(&T)"));
@@ -294,9 +313,12 @@ private slots:
             QCOMPARE(w->T0[1]->text(), QString("2.0"));
             QCOMPARE(w->T0[15]->text(), QString("600.0"));
             QCOMPARE(w->T0[16]->text(), QString("600.0"));
+            QCOMPARE(w->T0[2]->text(), QString("3.0"));
+            QCOMPARE(w->T0[17]->text(), QString("600.0"));
         } else {
             QCOMPARE(w->T0[0]->text(), QString("60.0"));
             QCOMPARE(w->T0[16]->text(), QString("10.0"));
+            QCOMPARE(w->T0[2]->text(), QString("180.0"));
         }
         QTest::mouseClick(w->OptTani[1], Qt::LeftButton);  // litre
         QCOMPARE(w->Label8->text(), QString("全流量(㍑)"));

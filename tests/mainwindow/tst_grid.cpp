@@ -163,6 +163,46 @@ private slots:
         QCOMPARE(Focused(), box(to));
     }
 
+    void keysWithinTheWindow_data()
+    {
+        QTest::addColumn<int>("from");  // 0-44 T0, 100-114 R0
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        const int enter = Qt::Key_Return, down = Qt::Key_Down, up = Qt::Key_Up;
+        QTest::newRow("time enter") << 1 << enter << 16;
+        QTest::newRow("flow enter") << 16 << enter << 101;
+        QTest::newRow("empty flow enter") << 18 << enter << 33;
+        QTest::newRow("volume enter") << 31 << enter << 101;
+        QTest::newRow("level enter") << 101 << enter << 2;
+        QTest::newRow("time down") << 1 << down << 2;
+        QTest::newRow("time up") << 1 << up << 0;
+        QTest::newRow("flow down") << 16 << down << 17;
+        QTest::newRow("volume up") << 31 << up << 30;
+        QTest::newRow("level down") << 101 << down << 102;
+        QTest::newRow("level up") << 101 << up << 100;
+        QTest::newRow("top time up") << 0 << up << 0;
+        QTest::newRow("top level up") << 100 << up << 100;
+        QTest::newRow("bottom time down") << 14 << down << 14;
+    }
+    void keysWithinTheWindow()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        auto box = [this](int i) -> QWidget * { return i >= 100 ? w->R0[i - 100] : w->T0[i]; };
+        FocusOn(w->T0[0]);
+        typeRow("0", "10", "-1.5");
+        typeRow("60", "10", "-1.8");
+        typeRow("120", "10", "-1.9");
+        FocusOn(box(from));
+        QCOMPARE(Focused(), box(from));
+        Press(key);
+        QCOMPARE(Focused(), box(to));
+        QCOMPARE(w->RowOffset, 0);
+        QCOMPARE(w->Dno[0]->text(), QString("1"));
+        QVERIFY(messages().isEmpty());
+    }
+
     void levelBoxWaitsForItsTime()
     {
         FocusOn(w->R0[3]);
@@ -178,6 +218,8 @@ private slots:
         QCOMPARE(w->Dno[0]->text(), QString("2"));
         QCOMPARE(w->T0[14]->text(), QString());
         QCOMPARE(rec().Readings[15].WaterLevel, -1.65f);
+        QCOMPARE(w->R0[13]->text(), QString("-1.650"));  // row 15 as typed
+        QCOMPARE(w->T0[13]->text(), QString("840.0"));
         QVERIFY(w->VScroll1->isEnabled());
         QCOMPARE(w->VScroll1->maximum(), 15);
         QCOMPARE(w->VScroll1->value(), 15);

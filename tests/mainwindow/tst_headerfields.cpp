@@ -43,6 +43,18 @@ private slots:
         }
     }
 
+    void downWalksTheHeaderLikeEnter()
+    {
+        // Only the top of the section goes straight on to the diameter.
+        FocusOn(w->TxbWName[0]);
+        const QStringList order = {"WName1", "Sikenbi", "Jikoku", "Sikensya", "PWL5", "Tdep0",
+                                   "PWL1", "PWL3", "PWL2", "Kyoukai0", "Kyoukai1", "T0_0"};
+        for (const QString &n : order) {
+            Press(Qt::Key_Down);
+            QCOMPARE(Focused(), byName(n));
+        }
+    }
+
     void arrowKeys_data()
     {
         QTest::addColumn<QString>("from");
@@ -55,6 +67,9 @@ private slots:
         // The first level box is empty without a time: the focus goes on to the time box.
         QTest::newRow("WName0 Up to the grid") << "WName0" << int(Qt::Key_Up) << "T0_14";
         QTest::newRow("WName1 Up") << "WName1" << int(Qt::Key_Up) << "WName0";
+        QTest::newRow("Sikenbi Up") << "Sikenbi" << int(Qt::Key_Up) << "WName1";
+        QTest::newRow("Jikoku Up") << "Jikoku" << int(Qt::Key_Up) << "Sikenbi";
+        QTest::newRow("Tdep0 Up") << "Tdep0" << int(Qt::Key_Up) << "PWL5";
         QTest::newRow("Sikensya Up skips the time") << "Sikensya" << int(Qt::Key_Up) << "Sikenbi";
         QTest::newRow("PWL5 Up") << "PWL5" << int(Qt::Key_Up) << "Sikensya";
         QTest::newRow("Tdep1 Up") << "Tdep1" << int(Qt::Key_Up) << "PWL5";
@@ -102,6 +117,7 @@ private slots:
         Enter();
         Type("b");
         QCOMPARE(w->TxtKiji->toPlainText(), QString("a\nb"));
+        QCOMPARE(rec().Remarks, QString());  // only on leaving
         QCOMPARE(Focused(), w->TxtKiji);
         FocusOn(w->TxbJikoku);
         QCOMPARE(rec().Remarks, QString("a\nb"));
@@ -171,6 +187,67 @@ private slots:
         QCOMPARE(w->TxbWName[0]->count(), 1);
         QCOMPARE(w->TxbSikensya->count(), 1);  // the tester was left too
         QCOMPARE(w->TxbWName[0]->currentText(), QString("第一工区"));
+    }
+
+    void choosingFromTheListsStoresAndMarks()
+    {
+        w->History.Entries[2][0] = "佐藤";
+        w->History.Entries[2][1] = "山田";
+        w->History.Entries[0][0] = "工区A";
+        w->TxbSikensya->addItems({"佐藤", "山田"});
+        w->TxbWName[0]->addItem("工区A");
+        rec().DataChanged = false;
+        w->TxbSikensya->setCurrentIndex(1);
+        emit w->TxbSikensya->activated(1);
+        QCOMPARE(rec().Tester, QString("山田"));
+        QVERIFY(rec().DataChanged);
+        rec().DataChanged = false;
+        w->TxbWName[0]->setCurrentIndex(0);
+        emit w->TxbWName[0]->activated(0);
+        QVERIFY(rec().DataChanged);
+        QCOMPARE(rec().SurveyName, QString());  // the survey name waits for leaving
+        // Leaving the tester box moves the chosen name to the top of its list.
+        FocusOn(w->TxbSikensya);
+        FocusOn(w->TxbJikoku);
+        QCOMPARE(w->TxbSikensya->itemText(0), QString("山田"));
+        QCOMPARE(w->TxbSikensya->itemText(1), QString("佐藤"));
+        QCOMPARE(w->TxbSikensya->currentText(), QString("山田"));
+    }
+
+    void typedNamesAreNotCompletedFromTheList()
+    {
+        // The list only offers older names: what is typed is what is stored.
+        w->History.Entries[0][0] = "工区A";
+        w->TxbWName[0]->addItem("工区A");
+        w->History.Entries[2][0] = "Suzuki";
+        w->TxbSikensya->addItem("Suzuki");
+        w->TxbWName[0]->setEditText(QString());
+        w->TxbSikensya->setEditText(QString());
+        FocusOn(w->TxbJikoku);
+        FocusOn(w->TxbWName[0]);
+        Type("工");
+        Type("区");
+        QCOMPARE(w->TxbWName[0]->currentText(), QString("工区"));
+        Enter();
+        QCOMPARE(rec().SurveyName, QString("工区"));
+        FocusOn(w->TxbSikensya);
+        Type("su");
+        QCOMPARE(rec().Tester, QString("su"));
+        Enter();
+        QCOMPARE(w->TxbSikensya->currentText(), QString("su"));
+        QCOMPARE(w->TxbSikensya->itemText(0), QString("su"));
+    }
+
+    void distancesAreStoredOnlyOnLeaving()
+    {
+        rec().DataChanged = false;
+        FocusOn(w->TxbKyoukai[0]);
+        Type("1.5");
+        QVERIFY(rec().DataChanged);
+        QCOMPARE(rec().BoundaryDistance[0], QString());
+        Enter();
+        QCOMPARE(rec().BoundaryDistance[0], QString("1.50"));
+        QCOMPARE(w->TxbKyoukai[0]->text(), QString("1.50"));
     }
 
     void aquiferClassFromTheDistances_data()
