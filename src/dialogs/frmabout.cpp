@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -48,15 +47,19 @@ frmAbout::frmAbout(const ProgramVersion &version, QWidget *parent) : QDialog(par
     auto *cmdSysInfo = new QPushButton(QStringLiteral("ｼｽﾃﾑ情報(&S)..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setAutoDefault(false);
+    cmdOK->setMinimumWidth(cmdSysInfo->sizeHint().width());
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdSysInfo, &QPushButton::clicked, this, [this] { StartSysInfo(this); });
 
+    // Every label stands to the right of the icon, above the separator.
     auto *texts = new QVBoxLayout;
     texts->addWidget(lblTitle);
     texts->addWidget(lblVersion);
     texts->addSpacing(8);
     texts->addWidget(lblDescription);
     texts->addStretch(1);
+    texts->addWidget(lblUsername);
+    texts->addWidget(lblCopyright);
     auto *top = new QHBoxLayout;
     top->addWidget(picIcon, 0, Qt::AlignTop);
     top->addLayout(texts, 1);
@@ -73,16 +76,16 @@ frmAbout::frmAbout(const ProgramVersion &version, QWidget *parent) : QDialog(par
     lines->addWidget(separator());
     lines->addWidget(separator());
 
-    auto *bottom = new QGridLayout;
-    bottom->addWidget(lblUsername, 0, 0);
-    bottom->addWidget(cmdOK, 0, 1);
-    bottom->addWidget(lblCopyright, 1, 0);
-    bottom->addWidget(cmdSysInfo, 1, 1);
-    bottom->setColumnStretch(0, 1);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdSysInfo);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addLayout(buttons);
 
     auto *all = new QVBoxLayout(this);
     all->addLayout(top, 1);
     all->addLayout(lines);
     all->addLayout(bottom);
-    setFixedSize(420, 260);
+    setFixedSize(440, 300);
 }

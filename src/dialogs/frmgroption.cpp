@@ -71,9 +71,13 @@ FrmGrOption::FrmGrOption(AppSettings &settings, TestRecord &record, QWidget *par
         auto *label = new QLabel(caption);
         label->setBuddy(field);
         g->addWidget(label, row, 0);
-        g->addWidget(field, row, 1, Qt::AlignLeft);
+        // The unit stands right behind its box, whatever the width of the column.
+        auto *h = new QHBoxLayout;
+        h->addWidget(field);
         if (!unit.isEmpty())
-            g->addWidget(new QLabel(unit), row, 2);
+            h->addWidget(new QLabel(unit));
+        h->addStretch(1);
+        g->addLayout(h, row, 1);
     };
     const QString pixels = QStringLiteral("ピクセル");
 

@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -86,6 +87,11 @@ FrmPDialog::FrmPDialog(AppSettings &settings, QWidget *parent)
         fillPaperLists(ShownPaperSizeCode(settings.ApliPSize), ShownPaperSourceCode(settings.ApliPBin));
         showOrientation(settings.ApliPOrient == 2 ? 2 : 1);
     }
+
+    // Centred on the screen, wherever the owning window stands.
+    adjustSize();
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void FrmPDialog::buildWindow()

@@ -96,7 +96,14 @@ QStringList QtFilters(const QString &filter)
             continue;
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        // The program's descriptions already show their patterns,
+        // "地層区分ファイル (*.CLM)"; Qt takes the patterns from the last brackets.
+        const QString desc = parts[i];
+        if (desc.endsWith(QLatin1Char(')')) && desc.mid(desc.lastIndexOf(QLatin1Char('(')) + 1).chopped(1).simplified()
+                                                    == patterns.simplified())
+            out << desc;
+        else
+            out << desc + QStringLiteral(" (") + patterns + QLatin1Char(')');
     }
     return out;
 }

@@ -1,8 +1,9 @@
 #include "exchangeentry.h"
 #include "frmborexchange.h"
+#include "dialogs/modal.h"
 
 void OpenExchangeWindow(QWidget *owner)
 {
     FrmBorExchange window(owner);
-    window.exec();
+    RunModal(window);  // a test drives it through the modal driver
 }

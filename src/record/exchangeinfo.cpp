@@ -208,12 +208,13 @@ QStringList BuildExchangeDocument(TestRecord &rec, const AppSettings &settings, 
     const Reading &last = rec.Readings.at(count);
     const int q = qBound(0, int(rec.QuantityUnit), 2);
     const int t = qBound(0, int(rec.TimeUnit), 1);
-    // Flows per second in m3/s, as the evaluation converts Q0.
+    // Flows per second in m3/s, step by step as the evaluation converts Q0,
+    // so that the steady flow of the file is the very Q0 of the record.
     auto flowPerSecond = [&](float flow) {
-        double v = double(flow) * VolumeFactors[q][0];
+        float v = float(flow * VolumeFactors[q][0]);
         if (t == 1)
-            v /= 60.0;
-        return float(v);
+            v = v / 60.0f;
+        return v;
     };
     auto seconds = [&](float time) { return float(double(time) * VolumeFactors[2][t]); };
     const QString timeFormat = GridFormats(0);

@@ -3,6 +3,7 @@
 #include "support_fixture.h"
 #include "record/cp932.h"
 #include "record/exchangeinfo.h"
+#include "record/numfmt.h"
 #include "record/textfile.h"
 
 class TestExchangeDocument : public QObject {
@@ -13,6 +14,8 @@ private slots:
     void optionalLines();
     void readingsAreConvertedToSecondsAndCubicMetres_data();
     void readingsAreConvertedToSecondsAndCubicMetres();
+    void steadyFlowIsTheRecordsQ0_data();
+    void steadyFlowIsTheRecordsQ0();
     void oneBlockPerReadingInOrder();
     void newRecordGivesOneZeroBlock();
     void markupCharactersBecomeEntities();
@@ -152,6 +155,36 @@ void TestExchangeDocument::readingsAreConvertedToSecondsAndCubicMetres()
              QStringList{QStringLiteral("        <定常試験_流量>%1</定常試験_流量>").arg(cubicMetresPerSecond)});
     QCOMPARE(lines.filter(QStringLiteral("<定常試験_定常時の流量>")),
              QStringList{QStringLiteral("        <定常試験_定常時の流量>%1</定常試験_定常時の流量>").arg(cubicMetresPerSecond)});
+}
+
+void TestExchangeDocument::steadyFlowIsTheRecordsQ0_data()
+{
+    QTest::addColumn<int>("quantityUnit");
+    QTest::addColumn<float>("flow");
+
+    // Flows whose last digit depends on converting in single precision step
+    // by step, as the evaluation does, rather than in one double expression.
+    QTest::newRow("60.3 cm3/min") << 0 << 60.3f;
+    QTest::newRow("61.5 cm3/min") << 0 << 61.5f;
+    QTest::newRow("64.5 cm3/min") << 0 << 64.5f;
+    QTest::newRow("74.1 cm3/min") << 0 << 74.1f;
+    QTest::newRow("5.13 l/min") << 1 << 5.13f;
+}
+
+void TestExchangeDocument::steadyFlowIsTheRecordsQ0()
+{
+    QFETCH(int, quantityUnit);
+    QFETCH(float, flow);
+
+    TestRecord rec = FixtureRecord();  // minutes
+    rec.QuantityUnit = qint16(quantityUnit);
+    rec.Readings[3].FlowRate = flow;
+    QList<ParsedLeaf> leaves;
+    const QStringList lines = BuildExchangeDocument(rec, FixtureSettings(), FixtureInfo());
+    QCOMPARE(ParseExchangeDocument(ExchangeDocumentBytes(lines), &leaves), QString());
+    const QString q0 = FormatNumber(rec.FlowQ0, QStringLiteral("0.00E+0"));
+    QCOMPARE(LeafTexts(leaves, QStringLiteral("定常試験_定常時の流量")), QStringList{q0});
+    QCOMPARE(LeafTexts(leaves, QStringLiteral("定常試験_流量")).value(2), q0);
 }
 
 void TestExchangeDocument::oneBlockPerReadingInOrder()

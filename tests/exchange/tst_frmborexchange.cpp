@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include "exchange/exchangeentry.h"
 #include "exchange/frmborexchange.h"
+#include "dialogs/modal.h"
 #include "dialogs/prompt.h"
 #include "record/exchangeinfo.h"
 #include "record/mdlmelko.h"
@@ -45,6 +47,7 @@ private slots:
     void editedSiteNameReachesTheFileButNotTheNextOpening();
     void cancelledSaveDialogWritesNothing();
     void failedWritesAreReported();
+    void menuCommandOpensTheWindow();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -354,6 +357,28 @@ void TestFrmBorExchange::failedWritesAreReported()
     QCOMPARE(Prompt::recordedMessages().first().Text, ini());
     QVERIFY(w.isVisible());
     QCOMPARE(w.TxbHyodai(2)->text(), QStringLiteral("大事な値"));
+}
+
+void TestFrmBorExchange::menuCommandOpensTheWindow()
+{
+    // "データ交換(XML)ファイル(&X)": a modal window built afresh, closed by "終了(&E)".
+    int opened = 0;
+    SetModalDriverForTests([&](QDialog &d) {
+        auto *w = qobject_cast<FrmBorExchange *>(&d);
+        QVERIFY(w);
+        ++opened;
+        QVERIFY(w->isModal());
+        QCOMPARE(w->TxbHyodai(15)->text(), Point);
+        w->TxbHyodai(1)->setText(QStringLiteral("発注機関"));
+        w->CmdOK()->click();
+    });
+    OpenExchangeWindow(nullptr);
+    SetModalDriverForTests(nullptr);
+    QCOMPARE(opened, 1);
+    QStringList lines;
+    QVERIFY(ReadTextLines(ini(), &lines));
+    QCOMPARE(lines.size(), ExchangeIniLineCount);
+    QCOMPARE(lines.at(1), QStringLiteral("発注機関"));
 }
 
 QTEST_MAIN(TestFrmBorExchange)
