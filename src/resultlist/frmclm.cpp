@@ -81,6 +81,7 @@ FrmClm::FrmClm(QWidget *parent) : QWidget(parent, Qt::Window)
                 table().row(rowOf(i + 1)).Name = t;
         });
     }
+    grid->setColumnStretch(2, 1);  // the row labels stay narrow, the names take the width
     depthHeading->setBuddy(m_depth[0]);
     nameHeading->setBuddy(m_name[0]);
     outer->addLayout(grid);
@@ -232,6 +233,10 @@ bool FrmClm::eventFilter(QObject *watched, QEvent *event)
     const int line = lineOf(watched);
     switch (event->type()) {
     case QEvent::FocusIn:
+        // A name box takes the focus itself and hands it to its edit line
+        // directly, past this filter: select the edit line's text from here.
+        if (auto *combo = qobject_cast<QComboBox *>(watched))
+            watched = combo->lineEdit();
         if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
             edit->selectAll();
             QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });

@@ -96,9 +96,12 @@ IchiranHyo::IchiranHyo(QWidget *parent) : QWidget(parent, Qt::Window)
     m_kExpo[1] = new QRadioButton(QStringLiteral("1.00E-5(&E)"), frame);
     m_kExpo[0]->setGeometry(tw(120, 240, 1700, 270));
     m_kExpo[1]->setGeometry(tw(1860, 240, 1500, 270));
+    // toggled, not clicked: the arrow keys inside the frame choose too.
     for (int i = 0; i < 2; ++i)
-        connect(m_kExpo[i], &QRadioButton::clicked, this,
-                [i] { MdlMelko().Settings.KExponent = qint16(i); });
+        connect(m_kExpo[i], &QRadioButton::toggled, this, [i](bool on) {
+            if (on)
+                MdlMelko().Settings.KExponent = qint16(i);
+        });
     connect(m_perMetre, &QCheckBox::toggled, this,
             [](bool on) { MdlMelko().List.FlowPerMetre = on; });
 

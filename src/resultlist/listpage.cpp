@@ -36,6 +36,8 @@ struct Column {
 // the page always writes the power of ten.
 QString pageMantissa(const QString &cell)
 {
+    if (cell == MissingKMantissaE())
+        return MissingKMantissa();
     if (cell.endsWith(QLatin1Char('E')))
         return cell.chopped(1) + QStringLiteral("×10");
     return cell;

@@ -67,6 +67,8 @@ ResultList *ResultList::Open(QWidget *owner)
     if (!w) {
         w = new ResultList(owner);
         w->LayOutList();
+        if (QScreen *s = QGuiApplication::primaryScreen())
+            w->move(s->availableGeometry().center() - w->rect().center());
         w->show();
     } else {
         w->LayOutList();

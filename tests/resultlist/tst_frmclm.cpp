@@ -119,6 +119,9 @@ private slots:
             QCOMPARE(w->Kubun(i)->itemText(0), QStringLiteral("腐植土"));
         QCOMPARE(w->Kubun(2)->currentText(), QStringLiteral("腐植土"));
         QVERIFY(w->Kubun(3)->currentText().isEmpty());  // each box keeps its text
+        // A name box clicked into selects its whole text, as every box does.
+        focusBox(w->Kubun(2));
+        QCOMPARE(w->Kubun(2)->lineEdit()->selectedText(), QStringLiteral("腐植土"));
 
         // A known name moves to the top without a second entry.
         focusBox(w->Kubun(5));
@@ -188,8 +191,12 @@ private slots:
         FrmClm *w = open();
         Prompt::scriptFiles({chosen(src.FileName)});
         click("CmdOpen");
-        QCOMPARE(Prompt::recordedFileRequests().last().Filter.count('|'), 6);
-        QVERIFY(Prompt::recordedFileRequests().last().Filter.contains("|*.GAN|"));
+        const QString openFilter = Prompt::recordedFileRequests().last().Filter;
+        QCOMPARE(openFilter.count('|'), 6);
+        QVERIFY(openFilter.startsWith(QStringLiteral("地層区分ファイル (*.CLM)|*.CLM|")));
+        QVERIFY(openFilter.contains("|*.GAN|"));
+        QVERIFY(openFilter.endsWith(QStringLiteral("|すべてのファイル (*.*)|*.*|")));
+        QCOMPARE(Prompt::recordedFileRequests().last().SelectedFilter, 0);
         QCOMPARE(w->ClmFName()->text(), src.FileName);
         QCOMPARE(w->SouDep(0)->text(), QStringLiteral("1.20"));
         QCOMPARE(w->Kubun(0)->currentText(), QStringLiteral("砂質土"));
@@ -207,6 +214,9 @@ private slots:
         Prompt::scriptFiles({chosen(data.filePath("B-3"))});
         click("CmdNewSave_0");
         QCOMPARE(Prompt::recordedFileRequests().last().ProposedName, src.FileName);
+        QVERIFY(Prompt::recordedFileRequests().last().Save);
+        QCOMPARE(Prompt::recordedFileRequests().last().Filter,
+                 QStringLiteral("地層区分ファイル (*.CLM)|*.CLM|すべてのファイル (*.*)|*.*|"));
         QCOMPARE(w->ClmFName()->text(), data.filePath("B-3.CLM"));
         QVERIFY(QFile::exists(data.filePath("B-3.CLM")));
         w->ClmFName()->setText(data.filePath("new.txt"));

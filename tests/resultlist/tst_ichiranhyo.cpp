@@ -88,6 +88,11 @@ private slots:
 
         w->OptKExpo(1)->click();
         QCOMPARE(MdlMelko().Settings.KExponent, qint16(1));
+        // Moving inside the frame with the arrow keys chooses as well.
+        focusBox(w->OptKExpo(1));
+        QTest::keyClick(w->OptKExpo(1), Qt::Key_Left);
+        QVERIFY(w->OptKExpo(0)->isChecked());
+        QCOMPARE(MdlMelko().Settings.KExponent, qint16(0));
         w->ChkKansan()->click();
         QVERIFY(MdlMelko().List.FlowPerMetre);
     }

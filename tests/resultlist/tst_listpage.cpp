@@ -114,6 +114,9 @@ private slots:
         ListTable &t = MdlMelko().Table;
         t.Rows[1] = makeRow(2, true);
         t.Rows[2].Cell[8] = QStringLiteral("礫混り土～砂質土～粘性土～礫混り土～軟岩～硬岩～基岩");
+        // A list compiled for the text file in the E form: no k shows as on any list.
+        t.Rows[2].Cell[4] = MissingKMantissaE();
+        t.Rows[2].Cell[5] = MissingKExponentE();
         MdlMelko().List.FlowPerMetre = true;
         RecordingCanvas page;
         page.SetScaleMode(Canvas::ScaleMillimetres);
@@ -184,6 +187,47 @@ private slots:
                 QVERIFY(i.y1 <= 28.0f);
             }
         QCOMPARE(upward, MdlMelko().OrganisationName);
+
+        // Headings centred in their columns on y = 3, units on y = 7.
+        const float headingCentres[7] = {10, 35, 60, 81, 100, 116, 147};
+        const char16_t *headingTexts[7] = {u"孔　番", u"試験深度", u"揚(注)水量", u"透水係数",
+                                           u"定常水位", u"自然水位", u"地層区分"};
+        for (int col = 0; col < 7; ++col) {
+            const DrawnItem *h = page.FindText(QString::fromUtf16(headingTexts[col]));
+            QVERIFY2(h, qPrintable(QString::number(col)));
+            QCOMPARE((h->x1 + h->x2) / 2, headingCentres[col]);
+            QCOMPARE((h->y1 + h->y2) / 2, 3.0f);
+        }
+        const DrawnItem *kUnit = page.FindText(QStringLiteral("k(ｍ/sec)"));
+        QVERIFY(kUnit);
+        QCOMPARE((kUnit->x1 + kUnit->x2) / 2, 81.0f);
+        QCOMPARE((kUnit->y1 + kUnit->y2) / 2, 7.0f);
+
+        // Row 1: hole name centred in 0-20, levels ending at 105 and 121, the
+        // mantissa placed so that it and a one-character exponent are centred.
+        const float top = 10 + (6 - (kUnit->y2 - kUnit->y1)) / 2;
+        const DrawnItem *hole = page.FindText("B-1");
+        QVERIFY(hole);
+        QCOMPARE((hole->x1 + hole->x2) / 2, 10.0f);
+        QCOMPARE(hole->y1, top);
+        const DrawnItem *steady = page.FindText(" -5.00");
+        const DrawnItem *natural = page.FindText(" -3.00");
+        QVERIFY(steady && natural);
+        QCOMPARE(steady->x2, 105.0f);
+        QCOMPARE(natural->x2, 121.0f);
+        const DrawnItem *mantissa = page.FindText(QStringLiteral("2.71×10"));
+        QVERIFY(mantissa);
+        const float plusWidth = page.TextWidth("+");
+        QCOMPARE(mantissa->x1, (162 - (mantissa->x2 - mantissa->x1) - plusWidth) / 2);
+        QCOMPARE(mantissa->fontSize, 10.0f);
+        QVERIFY(page.FindText(MissingKMantissa()));
+
+        // Column lines from the top to the foot of the table.
+        int columnLines = 0;
+        for (const DrawnItem &i : page.Lines())
+            if (i.x1 == i.x2 && i.y1 == 0 && i.y2 == 10 + 3 * 6)
+                ++columnLines;
+        QCOMPARE(columnLines, 6);
         MdlMelko().List.FlowPerMetre = false;
     }
 
