@@ -60,6 +60,8 @@ void OpenDataSheet(QWidget *owner)
         return;
 
     if (MelDSheet *open = MelDSheet::instance()) {
+        // Brought forward as it is; a preview the user minimised comes back.
+        open->setWindowState(open->windowState() & ~Qt::WindowMinimized);
         open->show();
         open->raise();
         open->activateWindow();

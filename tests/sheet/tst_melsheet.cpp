@@ -234,6 +234,14 @@ void TstMelDSheet::secondCommandOnlyBringsForward()
     QCOMPARE(MelDSheet::instance(), w);
     QCOMPARE(int(w->sheet().PageNo), 2);
     QCOMPARE(m_gridRefreshes, 2);
+    // A minimised preview comes back with the page it showed.
+    const QImage shown = w->canvas().Image();
+    w->showMinimized();
+    OpenDataSheet(nullptr);
+    QCOMPARE(MelDSheet::instance(), w);
+    QVERIFY(!w->isMinimized());
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->canvas().Image(), shown);
 }
 
 void TstMelDSheet::paperOtherThanA4PortraitIsTold()

@@ -103,6 +103,12 @@ private slots:
     void drawingOrder2003();
     void organisationLine2003();
     void twoReadingsGraph2003();
+    void layout1995_data();
+    void layout1995();
+    void frameLines1995_data();
+    void frameLines1995();
+    void legends1995();
+    void litresPerMinute1995();
 };
 
 void TstSheetPages::strikeOuts_data()
@@ -744,6 +750,229 @@ void TstSheetPages::twoReadingsGraph2003()
     QCOMPARE(int(level.size()), 1);
     QVERIFY(Near(level[0].x1, 137.5f) && Near(level[0].x2, 175));
     QCOMPARE(int(c->TextStrings().count(QStringLiteral("●"))), 2);
+}
+
+// Where the texts of the 1995 form stand, on page 1 of a test of two pages;
+// the anchors read as in layout2003.
+void TstSheetPages::layout1995_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<float>("size");
+    QTest::addColumn<QString>("anchor");
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    const QString M = FontNames::Mincho, P = FontNames::PGothic, G = FontNames::Gothic;
+    auto row = [](const char *name, const QString &text, const QString &font, float size,
+                  const char *anchor, float x, float y) {
+        QTest::newRow(name) << text << font << size << QString::fromLatin1(anchor) << x << y;
+    };
+    // Title and header rows.
+    row("standard", QStringLiteral("ＪＧＳ　１３１４"), M, 10, "c", 16.5f, 5);
+    row("title", QStringLiteral("ボーリング孔を利用した透水試験(定常法)"), M, 15, "c", 90, 5);
+    row("page label", QStringLiteral("1/2"), P, 10, "c", 163.5f, 5);
+    row("survey label", QStringLiteral("調査件名"), M, 10, "l", 1, 15);
+    row("date label", QStringLiteral("試験年月日"), M, 10, "r", 130, 15);
+    row("point label", QStringLiteral("地点番号　(地盤高)"), M, 10, "l", 1, 25);
+    row("tester label", QStringLiteral("試　験　者"), M, 10, "r", 130, 25);
+    row("survey", QStringLiteral("○○川河川改修に伴う地質調査業務"), P, 12, "c", 63.5f, 15);
+    row("date", QStringLiteral("2024/5/14"), P, 12, "c", 155, 15);
+    row("point", QStringLiteral("No.3 (GH=12.35m)"), P, 12, "c", 70, 25);
+    row("tester", QStringLiteral("山田　太郎"), P, 12, "c", 155, 25);
+    // Test conditions: label, unit and value of each triple.
+    row("start label", QStringLiteral("試験開始時間"), M, 9, "c", 72, 32.9f);
+    row("start", QStringLiteral("10:30"), P, 10, "c", 106.5f, 32.9f);
+    row("weather label", QStringLiteral("天　　　　候"), M, 9, "c", 132, 32.9f);
+    row("section unit", QStringLiteral("ｍ"), M, 9, "r", 32, 38.7f);
+    row("section", QStringLiteral("12.50～13.50"), P, 10, "c", 46.5f, 38.7f);
+    row("length unit", QStringLiteral("Ｌ cm"), M, 9, "r", 92, 38.7f);
+    row("length", QStringLiteral("100.0"), P, 10, "c", 106.5f, 38.7f);
+    row("diameter unit", QStringLiteral("Ｄ cm"), M, 9, "r", 152, 38.7f);
+    row("diameter", QStringLiteral("6.6"), P, 10, "c", 166.5f, 38.7f);
+    row("Q0 unit", QStringLiteral("Q0cm/s"), M, 9, "r", 32, 44.5f);
+    row("cube of Q0", QStringLiteral("3"), M, 5, "lb", 28.5f, 44.5f);
+    row("s0 unit", QStringLiteral("s0 cm"), M, 9, "r", 92, 44.5f);
+    row("h0", QStringLiteral("-325.0"), P, 10, "c", 166.5f, 44.5f);
+    row("aquifer", QStringLiteral("不　圧"), P, 10, "c", 46.5f, 50.3f);
+    row("k unit", QStringLiteral("ｋcm/s"), M, 9, "r", 152, 50.3f);
+    // Readings table: header lines and the first line of each half.
+    row("time head", QStringLiteral("経過時間ｔ"), M, 9, "c", 11.25f, 53.2f + 11.8f / 3);
+    row("diff head 1", QStringLiteral("地下水位との"), M, 9, "c", 78.75f, 56.15f);
+    row("diff head 2", QStringLiteral("水　位　差ｓ"), M, 9, "c", 78.75f, 59.1f);
+    row("reading 1 time", QStringLiteral("60.0"), P, 10, "r", 18.5f, 67.9f);
+    row("reading 13 time", QStringLiteral("780.0"), P, 10, "r", 108.5f, 67.9f);
+    row("remarks label", QStringLiteral("特記事項"), M, 9, "lt", 1, 233.7f);
+    // Graph: axis titles and labels (time axis of 3000 s, levels 0 to -800 cm,
+    // flows 0 to 40 cm3/s).
+    row("time title", QStringLiteral("時　　間　ｔ sec"), M, 9, "ct", 91, 227.2f);
+    row("time 3000", QStringLiteral("3000"), P, 9, "ct", 166, 222.2f);
+    row("level name", QStringLiteral("孔"), M, 9, "c", 4, 141.2f + 80.0f / 7);
+    row("level unit", QStringLiteral("(cm)"), M, 9, "c", 4, 141.2f + 80.0f * 6 / 7);
+    row("flow name", QStringLiteral("流"), M, 9, "c", 178, 157.2f);
+    row("level -800", QStringLiteral("-800"), P, 9, "r", 15, 221.2f);
+    row("flow 0", QStringLiteral("0.0"), P, 9, "l", 167, 221.2f);
+    row("flow 40", QStringLiteral("40"), P, 9, "l", 167, 141.2f);
+    // Formula.
+    row("formula title", QStringLiteral("透水係数算定式"), M, 8, "l", 143, 236.2f);
+    row("unconfined", QStringLiteral("不圧状態にある地盤"), M, 8, "l", 145, 241.2f);
+    row("numerator", QStringLiteral("1.15･Q0"), M, 8, "lb", 151.7f, 247.2f);
+    row("k=", QStringLiteral("k="), M, 8, "l", 146, 247.7f);
+    row("log 2L", QStringLiteral("log(2L/D)"), M, 8, "l", 164, 247.7f);
+    row("denominator", QStringLiteral("π･s0･L"), M, 8, "lt", 151.5f, 248.2f);
+    row("confined", QStringLiteral("被圧状態にある地盤"), M, 8, "l", 145, 254.2f);
+    row("log 4L", QStringLiteral("log(4L/D)"), M, 8, "l", 164, 260.2f);
+    // Test-hole diagram, its dimensions and span names; organisation.
+    row("diagram title", QStringLiteral("試験孔の状態"), M, 8, "lt", 94, 233.7f);
+    row("upper distance", QStringLiteral("(2.50)m"), G, 8, "c", 116, 248.7f);
+    row("lower distance", QStringLiteral("(    )m"), G, 8, "c", 116, 258.7f);
+    row("length in diagram", QStringLiteral("(1.00)m"), G, 8, "c", 116, 253.7f);
+    row("up arrow", QStringLiteral("↑"), M, 5, "lt", 109.5f, 246.3f);
+    row("down arrow", QStringLiteral("↓"), M, 5, "lb", 109.5f, 251.1f);
+    row("span upper", QStringLiteral("試験区間上端と帯水層"), M, 5, "l", 122, 247.45f);
+    row("span distance", QStringLiteral("境 界 面 と の 距 離"), M, 5, "l", 122, 249.95f);
+    row("span length", QStringLiteral("試 験 区 間 の 長 さ"), M, 5, "l", 122, 253.7f);
+    row("span lower", QStringLiteral("試験区間下端と帯水層"), M, 5, "l", 122, 257.45f);
+    row("organisation", QStringLiteral("株式会社　メルコ地質"), M, 8, "rt", 175, 265.2f);
+}
+
+void TstSheetPages::layout1995()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, font);
+    QFETCH(float, size);
+    QFETCH(QString, anchor);
+    QFETCH(float, x);
+    QFETCH(float, y);
+    TestRecord rec = SampleRecord(30, 1);
+    auto c = Draw(rec, 1);
+    const DrawnItem *t = c->FindText(text);
+    QVERIFY2(t, qPrintable(text));
+    QCOMPARE(t->fontName, font);
+    QVERIFY2(Near(t->fontSize, size, 1e-3f), qPrintable(QString::number(double(t->fontSize))));
+    float ax = (t->x1 + t->x2) / 2, ay = (t->y1 + t->y2) / 2;
+    if (anchor.startsWith(QLatin1Char('l')))
+        ax = t->x1;
+    else if (anchor.startsWith(QLatin1Char('r')))
+        ax = t->x2;
+    if (anchor.size() == 2 && anchor.endsWith(QLatin1Char('t')))
+        ay = t->y1;
+    else if (anchor.size() == 2 && anchor.endsWith(QLatin1Char('b')))
+        ay = t->y2;
+    QVERIFY2(Near(ax, x) && Near(ay, y),
+             qPrintable(QStringLiteral("at %1, %2").arg(double(ax)).arg(double(ay))));
+    QCOMPARE(c->FontSize(), 10.0f);  // the page ends at 10 pt
+}
+
+// The black lines of the 1995 form at the printer's widths: thick and thin
+// rules, the dotted rules, the fraction bars and the casing of the diagram.
+void TstSheetPages::frameLines1995_data()
+{
+    QTest::addColumn<float>("x1");
+    QTest::addColumn<float>("y1");
+    QTest::addColumn<float>("x2");
+    QTest::addColumn<float>("y2");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("style");
+    const AppSettings set = SampleSettings(1);
+    const int thick = qRound(set.WakuWidth2), thin = qRound(set.WakuWidth1);
+    auto line = [](const QString &name, float x1, float y1, float x2, float y2, int w, int st) {
+        QTest::newRow(qPrintable(name)) << x1 << y1 << x2 << y2 << w << st;
+    };
+    for (float y : {0.0f, 10.0f, 30.0f, 134.6f, 233.2f, 264.2f})
+        line(QStringLiteral("thick %1").arg(double(y)), 0, y, 180, y, thick, 0);
+    line(QStringLiteral("band top"), 0, 53.2f, 180, 53.2f, thin, 0);
+    line(QStringLiteral("band bottom"), 0, 65, 180, 65, thin, 0);
+    line(QStringLiteral("title 33"), 33, 0, 33, 10, thin, 0);
+    line(QStringLiteral("title 147"), 147, 0, 147, 10, thin, 0);
+    for (int k = 1; k <= 7; ++k)
+        line(QStringLiteral("column %1").arg(k), 22.5f * float(k), 53.2f, 22.5f * float(k), 134.6f, thin, 0);
+    for (float x : {33.0f, 60.0f, 93.0f, 120.0f, 153.0f})
+        line(QStringLiteral("conditions %1").arg(double(x)), x, 30, x, 53.2f, thin, 0);
+    line(QStringLiteral("dotted survey"), 20, 20, 107, 20, 1, 2);
+    line(QStringLiteral("dotted date"), 130, 20, 180, 20, 1, 2);
+    line(QStringLiteral("dotted condition 1"), 0, 35.8f, 180, 35.8f, 1, 2);
+    line(QStringLiteral("dotted condition 3"), 0, 47.4f, 180, 47.4f, 1, 2);
+    line(QStringLiteral("dotted reading 1"), 0, 70.8f, 180, 70.8f, 1, 2);
+    line(QStringLiteral("dotted reading 11"), 0, 128.8f, 180, 128.8f, 1, 2);
+    line(QStringLiteral("fraction unconfined"), 150.4f, 247.7f, 163, 247.7f, thin, 0);
+    line(QStringLiteral("fraction confined"), 150.4f, 260.2f, 163, 260.2f, thin, 0);
+    line(QStringLiteral("casing left"), 103, 237.2f, 103, 251.2f, thin + 1, 0);
+    line(QStringLiteral("aquifer bottom"), 98, 261.2f, 123, 261.2f, thin + 1, 0);
+    line(QStringLiteral("test section"), 103, 251.2f, 103, 256.2f, 1, 2);
+    line(QStringLiteral("extension"), 107, 256.2f, 114, 256.2f, 1, 0);
+}
+
+void TstSheetPages::frameLines1995()
+{
+    QFETCH(float, x1);
+    QFETCH(float, y1);
+    QFETCH(float, x2);
+    QFETCH(float, y2);
+    QFETCH(int, width);
+    QFETCH(int, style);
+    TestRecord rec = SampleRecord(5, 1);
+    auto c = Draw(rec, 1);
+    int found = 0;
+    for (const DrawnItem &l : c->Lines())
+        if (Near(l.x1, x1) && Near(l.y1, y1) && Near(l.x2, x2) && Near(l.y2, y2) && l.drawWidth == width
+            && l.drawStyle == style && l.color == PaletteColor(0))
+            ++found;
+    QCOMPARE(found, 1);
+}
+
+// The legends under the axis titles: the flow's line at the right, the
+// level's line and mark at the left, in the curves' colours and widths.
+void TstSheetPages::legends1995()
+{
+    TestRecord rec = SampleRecord(5, 1);
+    const AppSettings set = SampleSettings(1);
+    auto c = Draw(rec, 1);
+    auto count = [&c](float x1, float x2, int colour, int width) {
+        int n = 0;
+        for (const DrawnItem &l : c->Lines())
+            if (Near(l.x1, x1) && Near(l.x2, x2) && Near(l.y1, 216.2f) && Near(l.y2, 216.2f)
+                && l.color == PaletteColor(colour) && l.drawWidth == width)
+                ++n;
+        return n;
+    };
+    QCOMPARE(count(174, 180, set.QLineCol, set.QLineWid), 1);
+    QCOMPARE(count(7, 1, set.GraphLineCol, set.GraphLineWid), 1);
+    const QList<DrawnItem> texts = c->Texts();
+    QList<DrawnItem> marks;
+    for (const DrawnItem &t : texts)
+        if (t.text == QStringLiteral("●"))
+            marks << t;
+    QCOMPARE(int(marks.size()), 6);  // five readings and the legend's
+    const DrawnItem &legend = marks.last();
+    QVERIFY(Near((legend.x1 + legend.x2) / 2, 4) && Near((legend.y1 + legend.y2) / 2, 216.2f));
+    QCOMPARE(legend.fontSize, set.GraphMarkSize);
+    QCOMPARE(legend.color, PaletteColor(set.GraphLineCol));
+}
+
+// A test recorded in litres a minute prints the sheet of the same test
+// recorded in cubic centimetres a second: table, labels and curves.
+void TstSheetPages::litresPerMinute1995()
+{
+    TestRecord cc = SampleRecord(30, 1);
+    TestRecord litres = cc;
+    litres.QuantityUnit = 1;
+    litres.TimeUnit = 1;
+    for (int k = 1; k <= 30; ++k) {
+        Reading &r = litres.Readings[size_t(k)];
+        r.ElapsedTime = cc.Readings[size_t(k)].ElapsedTime / 60;
+        r.FlowRate = cc.Readings[size_t(k)].FlowRate * 60 / 1000;
+    }
+    Evaluate(litres, 1);
+    for (int page = 1; page <= 2; ++page) {
+        auto a = Draw(cc, 1, page), b = Draw(litres, 1, page);
+        QCOMPARE(b->TextStrings(), a->TextStrings());
+        const QList<DrawnItem> la = a->Lines(), lb = b->Lines();
+        QCOMPARE(lb.size(), la.size());
+        for (int i = 0; i < la.size(); ++i)
+            QVERIFY2(Near(lb[i].x1, la[i].x1, 1e-3f) && Near(lb[i].y1, la[i].y1, 1e-3f)
+                         && Near(lb[i].x2, la[i].x2, 1e-3f) && Near(lb[i].y2, la[i].y2, 1e-3f),
+                     qPrintable(QString::number(i)));
+    }
 }
 
 QTEST_MAIN(TstSheetPages)
