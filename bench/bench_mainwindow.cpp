@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include "dialogs/prompt.h"
@@ -52,6 +53,29 @@ private slots:
         }
         QCOMPARE(rec.ReadingCount, qint16(100));
         QVERIFY(!w->TxbTkeisu[0]->text().isEmpty());
+        w->hide();
+    }
+
+    void scrollFullTableOneRow()
+    {
+        // A scroll-bar step: the focused box stored, 15 rows redisplayed,
+        // the evaluation, the focus into a level box.
+        std::unique_ptr<FrmMelkoMa> w(static_cast<FrmMelkoMa *>(StartMainWindowIn(folder())));
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        TestRecord &rec = MdlMelko().Record;
+        for (int i = 1; i <= rec.maxData(); ++i) {
+            rec.Readings[i].ElapsedTime = float((i - 1) * 30);
+            rec.Readings[i].FlowRate = 10.0f + 20.0f / float(i);
+            rec.Readings[i].WaterLevel = -1.5f - 0.8f * (1.0f - 1.0f / float(i));
+        }
+        w->RefreshGrid();
+        QCOMPARE(rec.ReadingCount, qint16(100));
+        int value = 54;
+        QBENCHMARK {
+            value = value == 54 ? 55 : 54;
+            w->VScroll1->setValue(value);
+        }
+        QCOMPARE(w->RowOffset, value - 14);
         w->hide();
     }
 

@@ -15,6 +15,7 @@
 #include "resultlist/resultlistentry.h"
 #include "sheet/datasheet.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QFileInfo>
@@ -180,6 +181,10 @@ void FrmMelkoMa::OpenCommand()
     ShowRecord();
     RowOffset = 0;
     RefreshGrid();
+    // The box the user was in now shows the file: leaving it is no entry
+    // (it would store a shown, rounded value over the one read).
+    if (QWidget *f = QApplication::focusWidget(); f && gridIndex(f) >= 0)
+        m_committed = f;
     focusWidget(TxbWName[1]);
     EvaluateTest(r, MdlMelko().Settings);
     DrawGraph();

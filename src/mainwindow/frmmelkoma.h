@@ -162,6 +162,7 @@ private:
     void tellTableFull();
     void methodCheck(int r);
     void scrollBarMoved(int value);
+    void storeFocusedBox();  // before the rows move under the focused box
     void insertRow();
     void deleteRow();
     int scrollLimit() const;  // the largest RowOffset + 14 the table allows

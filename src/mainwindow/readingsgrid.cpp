@@ -273,6 +273,8 @@ bool FrmMelkoMa::gridKey(int index, QKeyEvent *key)
             if (RowOffset + 14 > rc.ScrollMax)
                 rc.ScrollMax = qint16(RowOffset + 14);
             RefreshGrid();
+            // The box now shows the next row: leaving it is no entry.
+            m_committed = R0[14];
             focusWidget(T0[14]);
             EvaluateTest(rc, MdlMelko().Settings);
             DrawGraph();
@@ -291,12 +293,16 @@ bool FrmMelkoMa::gridKey(int index, QKeyEvent *key)
         return true;
     }
 
+    // The box keeps the focus while the rows move under it. What was typed
+    // in it belongs to the row it showed; a box only passed over stores
+    // nothing, so that scrolling never rounds a stored value to the shown one.
+    QLineEdit *box = level ? R0[v] : T0[index];
     if (k == Qt::Key_Down && !(key->modifiers() & Qt::AltModifier)) {
         if (v < 14) {
             level ? focusR0(v + 1) : focusT0(index + 1);
         } else {
-            // What was typed in the box belongs to the row it showed.
-            gridLeave(index);
+            if (box->isModified())
+                gridLeave(index);
             if (scrollDown() && level)
                 R0[14]->selectAll();
         }
@@ -306,7 +312,8 @@ bool FrmMelkoMa::gridKey(int index, QKeyEvent *key)
         if (v > 0) {
             level ? focusR0(v - 1) : focusT0(index - 1);
         } else {
-            gridLeave(index);
+            if (box->isModified())
+                gridLeave(index);
             scrollUp();
         }
         return true;
@@ -355,12 +362,22 @@ void FrmMelkoMa::RefreshGrid()
     VScroll1->setValue(RowOffset + 14);
 }
 
+void FrmMelkoMa::storeFocusedBox()
+{
+    // The bar takes no focus, so the box the user was in still has it: what
+    // was typed there is stored for the row it shows now, and its leaving
+    // later, when it shows another row, is no entry.
+    auto *w = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!w || gridIndex(w) < 0)
+        return;
+    if (m_committed != w && w->isModified())
+        gridLeave(gridIndex(w));
+    m_committed = w;
+}
+
 void FrmMelkoMa::scrollBarMoved(int value)
 {
-    // The bar does not take the focus: store what the focused box holds
-    // before it shows another row.
-    if (QWidget *w = QApplication::focusWidget(); w && gridIndex(w) >= 0)
-        gridLeave(gridIndex(w));
+    storeFocusedBox();
     RowOffset = qMax(0, value - 14);
     RefreshGrid();
     focusR0(CurrentGridIndex % 15);
@@ -369,8 +386,7 @@ void FrmMelkoMa::scrollBarMoved(int value)
 void FrmMelkoMa::insertRow()
 {
     TestRecord &rc = rec();
-    if (QWidget *w = QApplication::focusWidget(); w && gridIndex(w) >= 0)
-        gridLeave(gridIndex(w));
+    storeFocusedBox();
     const int r0 = CurrentGridIndex % 15 + RowOffset + 1;
     const int last = rc.maxData();
     if (!rowInTable(r0))
@@ -401,8 +417,7 @@ void FrmMelkoMa::insertRow()
 void FrmMelkoMa::deleteRow()
 {
     TestRecord &rc = rec();
-    if (QWidget *w = QApplication::focusWidget(); w && gridIndex(w) >= 0)
-        gridLeave(gridIndex(w));
+    storeFocusedBox();
     const int r0 = CurrentGridIndex % 15 + RowOffset + 1;
     const int last = rc.maxData();
     if (!rowInTable(r0))

@@ -119,6 +119,46 @@ private slots:
         QVERIFY(!rec().DataChanged);
     }
 
+    void scrollingKeepsTheStoredValues()
+    {
+        // Flow rates of rows 15 to 20 are shown with one decimal.
+        open(sample("SAMPLE1.CSE"));
+        const float flows[] = {5.14f, 5.14f, 5.13f, 5.13f, 5.13f, 5.13f};
+        FocusOn(w->T0[29]);  // flow rate of row 15
+        for (int i = 0; i < 6; ++i)
+            Press(Qt::Key_Down);
+        QCOMPARE(w->RowOffset, 6);
+        QCOMPARE(w->Dno[14]->text(), QString("21"));
+        QCOMPARE(Focused(), w->T0[29]);
+        w->VScroll1->setValue(14);
+        QCOMPARE(w->RowOffset, 0);
+        QCOMPARE(Focused(), w->R0[14]);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(rec().Readings[15 + i].FlowRate, flows[i]);
+        QCOMPARE(rec().Readings[15].Volume, 5.14f * 5);
+        QVERIFY(!rec().DataChanged);
+
+        // What was typed in the box before the bar moved belongs to its row.
+        FocusOn(w->T0[16]);  // flow rate of row 2
+        Type("9");
+        w->VScroll1->setValue(19);
+        QCOMPARE(rec().Readings[2].FlowRate, 9.0f);
+        QCOMPARE(rec().Readings[2].Volume, 9.0f);
+        QCOMPARE(Focused(), w->R0[1]);
+        QCOMPARE(rec().Readings[7].FlowRate, 5.55f);  // the row the box shows now
+        QVERIFY(rec().DataChanged);
+    }
+
+    void openWhileInTheGridKeepsTheFileValues()
+    {
+        FocusOn(w->T0[19]);  // flow rate of row 5: 5.95 in the file, shown with one decimal
+        open(sample("SAMPLE1.CSE"));
+        QCOMPARE(Focused(), static_cast<QWidget *>(w->TxbWName[1]));
+        QCOMPARE(rec().Readings[5].FlowRate, 5.95f);
+        QCOMPARE(rec().Readings[5].Volume, 5.95f);
+        QVERIFY(!rec().DataChanged);
+    }
+
     void openTheOlderLayoutSample()
     {
         open(sample("SAMPLE2.CSE"));

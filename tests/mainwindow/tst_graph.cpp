@@ -73,6 +73,10 @@ private slots:
         const QStringList texts = canvas->TextStrings();
         QCOMPARE(texts, QStringList({"○", "○", "○"}));
         QCOMPARE(canvas->Texts()[0].fontSize, 4.0f);
+        // Each mark is centred on its reading.
+        const DrawnItem &mark = canvas->Texts()[1];
+        QCOMPARE((mark.x1 + mark.x2) / 2, 150.0f);
+        QCOMPARE((mark.y1 + mark.y2) / 2, 20.0f);
         QCOMPARE(canvas->Texts()[0].color, PaletteColor(12));
         QCOMPARE(w->TxbTkeisu[1]->text(), QString("1.900"));
         QCOMPARE(w->TxbTkeisu[0]->text(), rec().KText);
@@ -88,15 +92,21 @@ private slots:
         QTest::newRow("0.1") << 0.1f << "0.1";
         QTest::newRow("1.4") << 1.4f << "1";
         QTest::newRow("-5") << -5.0f << "-5";
+        QTest::newRow("0") << 0.0f << "0";
     }
     void smallAxisEndsGetDecimals()
     {
+        // Each end is labelled by its own value.
         QFETCH(float, value);
         QFETCH(QString, label);
         rec().LevelAxisBottom = value;
         rec().LevelAxisTop = value + 10;
         w->DrawGraph();
         QCOMPARE(w->LabelY1->text(), label);
+        rec().LevelAxisBottom = value - 10;
+        rec().LevelAxisTop = value;
+        w->DrawGraph();
+        QCOMPARE(w->LabelY2->text(), label);
     }
 };
 
