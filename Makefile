@@ -42,3 +42,10 @@ bench: configure
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# make fuzz  - build the fuzz targets with clang (build-fuzz) and run every
+#              one of them for a while: FUZZ_SECONDS in all (default 240),
+#              stops at the first crash, leak or hang. See fuzz/run.sh.
+.PHONY: fuzz
+fuzz:
+	@bash fuzz/run.sh

@@ -272,34 +272,45 @@ void FrmMelkoMa::SaveAsCommand()
 
 // --- exit -----------------------------------------------------------------------
 
+bool FrmMelkoMa::SaveChangesFirst()
+{
+    MelkoState &m = MdlMelko();
+    TestRecord &r = m.Record;
+    if (!r.DataChanged)
+        return true;
+    const Prompt::Answer a = Prompt::message(
+        this,
+        QStringLiteral("ファイル ") + r.TitleName + QStringLiteral(" の内容が変更されています。") +
+            QStringLiteral("\r\n\r\n") + QStringLiteral("変更を保存しますか。"),
+        WindowTitleText, Prompt::Buttons::YesNoCancel, Prompt::Icon::Warning);
+    if (a == Prompt::Answer::Cancel)
+        return false;
+    if (a == Prompt::Answer::Yes) {
+        // A failed save stops the command: going on now would lose what the
+        // user just asked to keep. A pumping-test file is never overwritten
+        // in the test-file layout: it asks for a name.
+        if (!r.SavePath.isEmpty() && HasTestFileExtension(r.SavePath)) {
+            EvaluateTest(r, m.Settings);
+            if (!writeRecord())
+                return false;
+        } else {
+            const QString proposed = r.SavePath.isEmpty() ? QString() : WithTestFileExtension(r.SavePath);
+            const QString path = chooseSavePath(proposed, ExitSaveFilter);
+            if (path.isEmpty() || !saveAsTo(path))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool FrmMelkoMa::ConfirmExit()
 {
     CommitFocusedEntry();
     MelkoState &m = MdlMelko();
     TestRecord &r = m.Record;
     if (r.DataChanged) {
-        const Prompt::Answer a = Prompt::message(
-            this,
-            QStringLiteral("ファイル ") + r.TitleName + QStringLiteral(" の内容が変更されています。") +
-                QStringLiteral("\r\n\r\n") + QStringLiteral("変更を保存しますか。"),
-            WindowTitleText, Prompt::Buttons::YesNoCancel, Prompt::Icon::Warning);
-        if (a == Prompt::Answer::Cancel)
+        if (!SaveChangesFirst())
             return false;
-        if (a == Prompt::Answer::Yes) {
-            // A failed save keeps the window open: ending now would lose
-            // what the user just asked to keep. A pumping-test file is
-            // never overwritten in the test-file layout: it asks for a name.
-            if (!r.SavePath.isEmpty() && HasTestFileExtension(r.SavePath)) {
-                EvaluateTest(r, m.Settings);
-                if (!writeRecord())
-                    return false;
-            } else {
-                const QString proposed = r.SavePath.isEmpty() ? QString() : WithTestFileExtension(r.SavePath);
-                const QString path = chooseSavePath(proposed, ExitSaveFilter);
-                if (path.isEmpty() || !saveAsTo(path))
-                    return false;
-            }
-        }
     } else {
         const Prompt::Answer a = Prompt::message(this, QStringLiteral("透水試験プログラムを終了します"),
                                                  WindowTitleText, Prompt::Buttons::OkCancel);
@@ -397,6 +408,12 @@ void FrmMelkoMa::DataSheetCommand()
 
 void FrmMelkoMa::ResultListCommand()
 {
+    // Compiling the list reads every listed file into the one record, so the
+    // record is made new first; a test typed and not yet saved is offered
+    // for saving before, as on exit.
+    CommitFocusedEntry();
+    if (!SaveChangesFirst())
+        return;
     NewRecord();
     OpenResultListSetup(this);
 }

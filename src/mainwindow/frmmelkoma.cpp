@@ -128,6 +128,17 @@ bool FrmMelkoMa::eventFilter(QObject *watched, QEvent *event)
                 headerFocusIn(field);
             else
                 gridFocusIn(grid);
+            // A click puts the caret where the mouse is after the focus has
+            // arrived; select again once it has, so that typing replaces the
+            // text ("5" into "0.00" must give 5, not 50.00).
+            if (reason == Qt::MouseFocusReason) {
+                QLineEdit *edit = qobject_cast<QLineEdit *>(w);
+                if (!edit)
+                    if (auto *combo = qobject_cast<QComboBox *>(w))
+                        edit = combo->lineEdit();
+                if (edit)
+                    QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
+            }
         } else if (m_committed == w) {
             m_committed = nullptr;  // a command already stored this box
         } else if (!m_closing) {

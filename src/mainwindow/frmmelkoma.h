@@ -57,6 +57,8 @@ public:
     // The exit prompt with its saves and the writing of "CSTSET.INI" and
     // "PERMITEM.TXT". True when the program may end.
     bool ConfirmExit();
+    // Asks to save a changed record; false when the user cancels or the save fails.
+    bool SaveChangesFirst();
 
     // Runs the leave handling of the focused entry box without moving the
     // focus, so that a command sees what was typed last.

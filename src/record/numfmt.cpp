@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <string>
 
@@ -243,6 +244,14 @@ long long RoundHalfEven(double value)
 {
     if (!std::isfinite(value))
         return 0;
+    // Beyond the range of long long the conversion is undefined; give the
+    // bound instead, so that every caller's range check sees a value out of
+    // range ("MaxData=1e19", a method field "1E+19").
+    constexpr double limit = 9.2e18;
+    if (value >= limit)
+        return std::numeric_limits<long long>::max();
+    if (value <= -limit)
+        return std::numeric_limits<long long>::min();
     return static_cast<long long>(std::nearbyint(value));  // default rounding mode: to nearest, ties to even
 }
 

@@ -163,8 +163,11 @@ bool WriteStratumNames(const QString &path, const QStringList &names, FileError 
     return WriteTextLines(path, lines, err);
 }
 
-void PromoteStratumName(QStringList &names, const QString &name)
+void PromoteStratumName(QStringList &names, const QString &nameText)
 {
+    // A copy: the name may be one of the list's own entries, which the
+    // removal below destroys.
+    const QString name = nameText;
     if (name.isEmpty() || (!names.isEmpty() && names.first() == name))
         return;
     const bool known = names.removeOne(name);

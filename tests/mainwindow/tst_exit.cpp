@@ -9,6 +9,7 @@
 #include "mainwindow/history.h"
 #include "record/mdlmelko.h"
 #include "record/textfile.h"
+#include "resultlist/ichiranhyo.h"
 
 namespace {
 Prompt::FileAnswer Chosen(const QString &path)
@@ -149,6 +150,49 @@ private slots:
         QVERIFY(!w->ConfirmExit());
         QVERIFY(!QFile::exists(ini()));
         QVERIFY(rec().DataChanged);
+    }
+
+    // "一覧表(&L)" makes the record new before it compiles the list: a changed
+    // record is offered for saving first, with the exit prompt's question.
+    void resultListAsksBeforeTheRecordIsMadeNew_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("listOpens");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("unchanged: no question") << false << -1 << true << false;
+        QTest::newRow("changed, cancel keeps the record") << true << int(Prompt::Answer::Cancel) << false << false;
+        QTest::newRow("changed, no drops it") << true << int(Prompt::Answer::No) << true << false;
+        QTest::newRow("changed, yes saves in place") << true << int(Prompt::Answer::Yes) << true << true;
+    }
+    void resultListAsksBeforeTheRecordIsMadeNew()
+    {
+        QFETCH(bool, changed);
+        QFETCH(int, answer);
+        QFETCH(bool, listOpens);
+        QFETCH(bool, saved);
+        Prompt::scriptFiles({Chosen(fx.path("list.CSE"))});
+        w->SaveAsCommand();
+        const QByteArray before = fx.readFile("list.CSE");
+        if (changed)
+            change();
+        Prompt::clearRecorded();
+        Prompt::scriptMessages(answer < 0 ? QList<Prompt::Answer>{} : QList<Prompt::Answer>{Prompt::Answer(answer)});
+        w->ResultListCommand();
+        QCOMPARE(Prompt::recordedMessages().size(), changed ? 1 : 0);
+        if (changed) {
+            QCOMPARE(Prompt::recordedMessages()[0].Text,
+                     "ファイル " + fx.path("list.CSE") + " の内容が変更されています。\r\n\r\n変更を保存しますか。");
+            QCOMPARE(Prompt::recordedMessages()[0].Kind, Prompt::Buttons::YesNoCancel);
+        }
+        IchiranHyo *list = IchiranHyo::Opened();
+        QCOMPARE(list != nullptr, listOpens);
+        delete list;
+        QCOMPARE(rec().TitleName, listOpens ? QString("新規データ") : fx.path("list.CSE"));
+        QCOMPARE(rec().TestTime == "10:00", changed && !listOpens);
+        QCOMPARE(fx.readFile("list.CSE") != before, saved);
+        if (saved)
+            QVERIFY(Lines(fx.path("list.CSE"))[1].contains("\"10:00\""));
     }
 
     void settingsKeepTheUnitsAndTheFormOnTheNextStart()

@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(texts, QStringList({"○", "○", "○"}));
         QCOMPARE(canvas->Texts()[0].fontSize, 4.0f);
         // Each mark is centred on its reading.
-        const DrawnItem &mark = canvas->Texts()[1];
+        const DrawnItem mark = canvas->Texts()[1];  // a copy: Texts() is a fresh list
         QCOMPARE((mark.x1 + mark.x2) / 2, 150.0f);
         QCOMPARE((mark.y1 + mark.y2) / 2, 20.0f);
         QCOMPARE(canvas->Texts()[0].color, PaletteColor(12));

@@ -123,6 +123,22 @@ private slots:
         QCOMPARE(rec().Remarks, QString("a\nb"));
     }
 
+    void clickSelectsTheWholeText()
+    {
+        // Clicking into "0.00" and typing 5 must give 5.
+        QTest::mouseClick(w->TxbTdep[0], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QCoreApplication::processEvents();
+        QCOMPARE(Focused(), static_cast<QWidget *>(w->TxbTdep[0]));
+        QCOMPARE(w->TxbTdep[0]->selectedText(), QString("0.00"));
+        QTest::mouseClick(w->TxbWName[1]->lineEdit(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QCoreApplication::processEvents();
+        QCOMPARE(w->TxbWName[1]->lineEdit()->selectedText(), w->TxbWName[1]->currentText());
+        QTest::mouseClick(w->T0[0], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QCoreApplication::processEvents();
+        Type("5");
+        QCOMPARE(w->T0[0]->text(), QString("5"));
+    }
+
     void depthIsFormattedAndEvaluatedOnlyWithASection()
     {
         FocusOn(w->TxbTdep[0]);

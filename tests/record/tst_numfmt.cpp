@@ -1,3 +1,4 @@
+#include <limits>
 #include <QtTest>
 #include "record/numfmt.h"
 
@@ -100,6 +101,10 @@ private slots:
         QTest::newRow("-2.5") << -2.5 << -2LL;
         QTest::newRow("2.6") << 2.6 << 3LL;
         QTest::newRow("15") << 15.0 << 15LL;
+        // A damaged file can hold any number: the bound, never a wrapped value.
+        QTest::newRow("1e19") << 1e19 << std::numeric_limits<qlonglong>::max();
+        QTest::newRow("-1e300") << -1e300 << std::numeric_limits<qlonglong>::min();
+        QTest::newRow("9.1e18 exact") << 9.1e18 << 9100000000000000000LL;
     }
     void halfEven()
     {

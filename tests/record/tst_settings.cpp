@@ -85,6 +85,10 @@ private slots:
         QCOMPARE(int(s.MaxData), 100);
         QCOMPARE(int(s.GraphColor), 9);
         QCOMPARE(int(s.TimeUnit), 0);
+        // Beyond every whole number: out of range, not wrapped into it.
+        QVERIFY(ReadSettingsFile(s, writeIni(dir, "MaxData=1e19\r\nQLineWid=-1e30\r\n")));
+        QCOMPARE(int(s.MaxData), 100);
+        QCOMPARE(int(s.QLineWid), -32768);
     }
 
     void writing_data()

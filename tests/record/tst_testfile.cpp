@@ -232,6 +232,8 @@ private slots:
                "\"\",\"\",\"\",\"\",\"\"\r\n\"\"\r\n1,2\r\n" << int(ReadResult::Error);
         QTest::newRow("empty file") << "E.CSE" << "" << int(ReadResult::Error);
         QTest::newRow("pumping n negative") << "N.AQT" << "\"p\",1,2,1,1,-4,0,0,0\r\n" << int(ReadResult::Error);
+        QTest::newRow("code beyond every integer") << "B.CSE"
+            << "\"CST002\",\"\"\r\n\"\",\"\",\"\",\"\"\r\n0,0,1E+19\r\n" << int(ReadResult::Error);
     }
     void errors()
     {

@@ -224,6 +224,13 @@ private slots:
         PromoteStratumName(before, name);
         QCOMPARE(before, after);
     }
+    void promoteAnEntryOfTheListItself()
+    {
+        // The name handed in may be the list's own entry, which the move destroys.
+        QStringList names{"a", "b", "c"};
+        PromoteStratumName(names, names.last());
+        QCOMPARE(names, (QStringList{"c", "a", "b"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStratum)
