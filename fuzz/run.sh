@@ -7,6 +7,7 @@
 #                   target gets its share, at least 10 s
 #   FUZZ_JOBS       targets run at the same time (default 4)
 #   FUZZ_TARGETS    names to run, e.g. "testfile settings" (default: all)
+#   FUZZ_RUNS       inputs per target before it stops early (default: no limit)
 #   FUZZ_TIMEOUT    seconds one input may take before it counts as a hang (5)
 #   FUZZ_RSS_MB     memory limit of a target in MB (2048)
 #   FUZZ_MAX_LEN    longest input in bytes (8192)
@@ -78,7 +79,7 @@ run_one() {
   local dict=()
   [ -f "$ROOT/fuzz/$base.dict" ] && dict=(-dict="$ROOT/fuzz/$base.dict")
   cd "$BUILD" && exec "./$t" "$work" "$seeds" "${dict[@]}" \
-    -max_total_time="$PER" -timeout="$TIMEOUT" -rss_limit_mb="$RSS" -max_len="$MAXLEN" \
+    -max_total_time="$PER" -runs="${FUZZ_RUNS:--1}" -timeout="$TIMEOUT" -rss_limit_mb="$RSS" -max_len="$MAXLEN" \
     -artifact_prefix="$BUILD/artifacts/$name-" -print_final_stats=1 >"$LOGS/$name.log" 2>&1
 }
 

@@ -403,7 +403,6 @@ void FrmMelkoMa::DataSheetCommand()
     if (rec().ReadingCount <= 1)
         return;
     OpenDataSheet(this);
-    RefreshGrid();
 }
 
 void FrmMelkoMa::ResultListCommand()

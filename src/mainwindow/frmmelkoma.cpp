@@ -5,6 +5,7 @@
 #include "record/mdlmelko.h"
 #include "record/numfmt.h"
 #include "record/tables.h"
+#include "sheet/datasheet.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,6 +39,9 @@ FrmMelkoMa::FrmMelkoMa(QWidget *parent) : QMainWindow(parent), m_tw(screenDpi())
     connectGrid();
     adjustSize();
     setFixedSize(sizeHint());
+    // The data-sheet command redisplays the grid once the preview is up,
+    // before it checks the paper.
+    SetDataSheetGridRefresh([this] { RefreshGrid(); });
 
     MelkoState &m = MdlMelko();
     TestRecord &rec = m.Record;
@@ -87,6 +91,7 @@ FrmMelkoMa::FrmMelkoMa(QWidget *parent) : QMainWindow(parent), m_tw(screenDpi())
 
 FrmMelkoMa::~FrmMelkoMa()
 {
+    SetDataSheetGridRefresh(nullptr);
     // No drawing routine may find a canvas that is gone.
     if (Drawing().ActiveCanvas == Picture1->canvas() || (m_testCanvas && Drawing().ActiveCanvas == m_testCanvas))
         SetActiveCanvas(nullptr);
