@@ -60,7 +60,9 @@ QString DecodeCp932(const QByteArray &bytes)
     return out;
 }
 
-QByteArray EncodeCp932(const QString &text, QString *lost)
+namespace {
+
+QByteArray encodeWithIconv(const QString &text, QString *lost)
 {
     if (lost)
         lost->clear();
@@ -100,6 +102,27 @@ QByteArray EncodeCp932(const QString &text, QString *lost)
             inLeft -= len;
             iconv(c.fromUtf8, nullptr, nullptr, nullptr, nullptr);
         }
+    }
+    return out;
+}
+
+}  // namespace
+
+QByteArray EncodeCp932(const QString &text, QString *lost)
+{
+    QByteArray out = encodeWithIconv(text, lost);
+    if (!lost || DecodeCp932(out) == text)
+        return out;
+    // A few characters are folded onto others ("¥" onto "\", "‾" onto "~"):
+    // written, but read back as something else. They count as lost too.
+    for (int i = 0; i < text.size();) {
+        const int len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const QString ch = text.mid(i, len);
+        i += len;
+        if (lost->contains(ch))
+            continue;
+        if (DecodeCp932(encodeWithIconv(ch, nullptr)) != ch)
+            *lost += ch;
     }
     return out;
 }

@@ -26,6 +26,12 @@ private slots:
         const QByteArray b = EncodeCp932(QStringLiteral("aé€b😀"), &lost);
         QCOMPARE(b, QByteArray("a??b?"));
         QCOMPARE(lost, QStringLiteral("é€😀"));
+        // Folded onto another character: written, but it would read back
+        // different, so the user hears of it too.
+        const QByteArray f = EncodeCp932(QStringLiteral("¥100‾é"), &lost);
+        QCOMPARE(f, QByteArray("\\100~?"));
+        QCOMPARE(lost, QStringLiteral("é¥‾"));
+        QVERIFY(!CanEncodeCp932(QStringLiteral("¥")));
     }
 
     void badBytesNeverHang_data()
