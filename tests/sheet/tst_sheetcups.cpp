@@ -1,0 +1,123 @@
+// A data sheet printed from the preview through a real print server: a
+// private CUPS scheduler with a virtual PDF printer (tools/cups-test-server.sh).
+// The page that arrives is one A4 portrait page per job, with the sheet on it.
+// Where the scheduler cannot run (not root, no cupsd), the tests skip.
+// With MELKO_SHEET_OUT set, the pages are kept in that folder to look at.
+#include <QtTest>
+#include <QImage>
+#include <QProcess>
+#include <QPrinter>
+
+#include "dialogs/support_cups.h"
+#include "support_fixture.h"
+#include "canvas/printer.h"
+#include "dialogs/prompt.h"
+#include "record/mdlmelko.h"
+#include "sheet/datasheet.h"
+#include "sheet/melsheet.h"
+
+namespace {
+CupsTestServer *g_cups = nullptr;
+
+// Darkness (0 white … 255 black) of a band of the page, rendered small.
+double Darkness(const QImage &page, QRectF band)
+{
+    const QRect r(int(band.x() * page.width()), int(band.y() * page.height()), int(band.width() * page.width()),
+                  int(band.height() * page.height()));
+    double sum = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            sum += 255 - qGray(page.pixel(x, y));
+    return sum / (r.width() * r.height());
+}
+}  // namespace
+
+class TstSheetCups : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        Prompt::setMessageResponder([](const Prompt::MessageRequest &) { return Prompt::Answer::Ok; });
+        MdlMelko().OrganisationName = QStringLiteral("株式会社　メルコ地質");
+    }
+
+    void shownPageArrivesAsOneA4Page_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("page");
+        QTest::newRow("2003 form, page 1") << 0 << 1;
+        QTest::newRow("2003 form, page 2") << 0 << 2;
+        QTest::newRow("1995 form, page 1") << 1 << 1;
+    }
+    void shownPageArrivesAsOneA4Page()
+    {
+        if (!g_cups->running())
+            QSKIP(qPrintable(QStringLiteral("no print server for this test: ") + g_cups->reason()));
+        QFETCH(int, version);
+        QFETCH(int, page);
+        QPrinter &printer = ProgramPrinter();
+        printer.setPrinterName(QStringLiteral("PDF"));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setCopyCount(1);
+
+        MdlMelko().Settings = SampleSettings(qint16(version));
+        MdlMelko().Record = SampleRecord(30, qint16(version));
+        OpenDataSheet(nullptr);
+        MelDSheet *w = MelDSheet::instance();
+        QVERIFY(w);
+        QCOMPARE(int(w->sheet().PageCount), 2);
+        for (int p = 1; p < page; ++p)
+            w->Command1Click(1);
+        const QString token = QStringLiteral("melkosheet%1v%2p%3").arg(QCoreApplication::applicationPid()).arg(version).arg(page);
+        printer.setDocName(token);
+        Prompt::clearRecorded();
+        w->Command1Click(2);
+        printer.setDocName(QStringLiteral("Melkova"));
+        QVERIFY2(Prompt::recordedMessages().isEmpty(),
+                 qPrintable(Prompt::recordedMessages().isEmpty() ? QString() : Prompt::recordedMessages().first().Text));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const QString pdf = g_cups->waitForPrintedFile(token);
+        QVERIFY2(!pdf.isEmpty(), "the printed page did not arrive");
+        const PdfFacts facts = ReadPdfFacts(pdf);
+        QCOMPARE(facts.Pages, 1);
+        QVERIFY2(qAbs(facts.WidthPt - 595.3) < 2 && qAbs(facts.HeightPt - 841.9) < 2,
+                 qPrintable(QStringLiteral("%1 x %2").arg(facts.WidthPt).arg(facts.HeightPt)));
+
+        QTemporaryDir dir;
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-gray"),
+                                                  QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("p"))});
+        QVERIFY(render.waitForFinished(20000));
+        const QImage image(dir.filePath(QStringLiteral("p.pgm")));
+        QVERIFY(!image.isNull());
+        // The sheet fills the paper from the top to the bottom margin: its
+        // frames and readings are on the upper and the lower half alike,
+        // and the margins stay white.
+        QVERIFY(Darkness(image, {0.1, 0.1, 0.8, 0.4}) > 5);
+        QVERIFY(Darkness(image, {0.1, 0.5, 0.8, 0.4}) > 5);
+        QVERIFY(Darkness(image, {0.0, 0.0, 0.03, 1.0}) < 1);
+        // With MELKO_SHEET_OUT set, the page is kept there to look at.
+        const QString keep = qEnvironmentVariable("MELKO_SHEET_OUT");
+        if (!keep.isEmpty())
+            QFile::copy(pdf, keep + QLatin1Char('/') + token + QStringLiteral(".pdf"));
+        QFile::remove(pdf);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    CupsTestServer cups;
+    g_cups = &cups;
+    if (!cups.start())
+        qWarning("printing tests skip: %s", qPrintable(cups.reason()));
+    QApplication app(argc, argv);
+    TstSheetCups t;
+    const int rc = QTest::qExec(&t, argc, argv);
+    cups.stop();
+    return rc;
+}
+
+#include "tst_sheetcups.moc"
