@@ -56,6 +56,16 @@ double PowerOfTenBelow(double x)
     return p;
 }
 
+void ClearTestResults(TestRecord &rec)
+{
+    rec.FlowQ0 = 0;
+    rec.HeadS0 = 0;
+    rec.Conductivity = 0;
+    rec.KMantissaText.clear();
+    rec.KExponentText.clear();
+    rec.KText.clear();
+}
+
 void EvaluateTest(TestRecord &rec, const AppSettings &settings)
 {
     if (rec.Loading)
@@ -90,8 +100,13 @@ void EvaluateTest(TestRecord &rec, const AppSettings &settings)
     const bool mxSide = std::fabs(mx) > std::fabs(mn) || (std::fabs(mx) == std::fabs(mn) && mx >= 0);
     const double big = typedValue(mxSide ? std::fabs(mx) : std::fabs(mn));
     const double small = typedValue(mxSide ? std::fabs(mn) : std::fabs(mx));
-    if (big == 0 && small == 0)
+    // No level at all, or (step 5) no elapsed time: no result. The axes
+    // keep their ends, but a k from readings that are gone would be printed
+    // and saved as if it belonged to these.
+    if (big == 0 && small == 0) {
+        ClearTestResults(rec);
         return;
+    }
 
     // 4. Level axis.
     const double p = PowerOfTenBelow(big);
@@ -115,8 +130,10 @@ void EvaluateTest(TestRecord &rec, const AppSettings &settings)
 
     // 5.
     const float lastTime = rec.Readings[size_t(rec.ReadingCount)].ElapsedTime;
-    if (!(lastTime > 0))
+    if (!(lastTime > 0)) {
+        ClearTestResults(rec);
         return;
+    }
 
     // 6. Time axis.
     const double t = typedValue(lastTime);

@@ -8,5 +8,9 @@
 // Conductivity becomes 0 and the three k texts empty.
 void EvaluateTest(TestRecord &rec, const AppSettings &settings);
 
+// Empties Q0, s0 and k with its texts: a record that gives no result shows
+// none, rather than the results of the readings it held before.
+void ClearTestResults(TestRecord &rec);
+
 // The largest power of ten not above x (x > 0); an exact power gives itself.
 double PowerOfTenBelow(double x);

@@ -225,15 +225,6 @@ ListRow MakeListRow(const TestRecord &rec, const StratumTable *stratum, bool flo
 namespace {
 // Results of the previous file must not pass for this file's when its
 // evaluation stops before it reaches them.
-void clearResults(TestRecord &rec)
-{
-    rec.FlowQ0 = 0;
-    rec.HeadS0 = 0;
-    rec.Conductivity = 0;
-    rec.KMantissaText.clear();
-    rec.KExponentText.clear();
-    rec.KText.clear();
-}
 }  // namespace
 
 void CompileList(ListSetup &setup, ListTable &table, TestRecord &rec, StratumTable &stratum,
@@ -266,7 +257,7 @@ void CompileList(ListSetup &setup, ListTable &table, TestRecord &rec, StratumTab
                 status(source.FilePrefix + number + QStringLiteral(".CSE の計算中"));
             if (QFileInfo(path).isFile()) {
                 rec.OpenPath = path;
-                clearResults(rec);
+                ClearTestResults(rec);
                 // A file that cannot be read (or is no test file at all) gets no
                 // row rather than the values of the file before it.
                 if (ReadTestFile(rec) == ReadResult::Ok) {

@@ -55,20 +55,36 @@ private slots:
         QCOMPARE(int(r.ReadingCount), 1);
         QCOMPARE(r.LevelAxisBottom, -5.0f);
         QCOMPARE(r.LevelAxisTop, 0.0f);
-        QCOMPARE(r.FlowQ0, 7.0f);
-        QCOMPARE(r.KText, QStringLiteral("keep"));
+        // No time, no result: nothing of an earlier evaluation is left.
+        QCOMPARE(r.FlowQ0, 0.0f);
+        QVERIFY(r.KText.isEmpty());
     }
 
-    void allLevelsZeroChangesNothingAfterCount()
+    void allLevelsZeroKeepsTheAxesAndEmptiesTheResults()
     {
         AppSettings s;
         TestRecord r;
         r.LevelAxisTop = 3;
         r.TimeAxisMax = 42;
         r.Readings[1].ElapsedTime = 60;
+        r.Readings[1].FlowRate = 10;
+        r.Readings[2].ElapsedTime = 120;
+        r.Readings[2].FlowRate = 10;
+        // What an earlier evaluation left, when the levels were still typed in.
+        r.FlowQ0 = 7;
+        r.HeadS0 = 1.5f;
+        r.Conductivity = 2.7e-6f;
+        r.KText = QStringLiteral("2.70E-6");
+        r.KMantissaText = QStringLiteral("2.70");
+        r.KExponentText = QStringLiteral("-6");
         EvaluateTest(r, s);
+        QCOMPARE(int(r.ReadingCount), 2);
         QCOMPARE(r.LevelAxisTop, 3.0f);
         QCOMPARE(r.TimeAxisMax, 42.0f);
+        QCOMPARE(r.FlowQ0, 0.0f);
+        QCOMPARE(r.HeadS0, 0.0f);
+        QCOMPARE(r.Conductivity, 0.0f);
+        QVERIFY(r.KText.isEmpty() && r.KMantissaText.isEmpty() && r.KExponentText.isEmpty());
     }
 
     void loadingDoesNothing()
