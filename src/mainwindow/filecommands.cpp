@@ -433,7 +433,8 @@ void FrmMelkoMa::OptionsCommand()
     const int before = rec().maxData();
     if (!ShowOptions(this))
         return;
-    // A new table size has re-created the readings table empty.
+    // A new table size: the grid starts again at the top; the readings the
+    // options window carried over are counted again by RefreshGrid.
     if (rec().maxData() != before) {
         RowOffset = 0;
         rec().ScrollMax = 14;
