@@ -38,7 +38,11 @@ test-sanitize: deps
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benches
-	@set -e; for b in $(BUILD)/bench/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b; done
+	@set -e; mkdir -p /tmp/melko-xdg && chmod 700 /tmp/melko-xdg; \
+	for b in $(BUILD)/bench/bench_*; do \
+	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  echo "== $$b"; QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/melko-xdg $$b; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

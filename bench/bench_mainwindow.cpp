@@ -1,6 +1,12 @@
 // The main window's costs a user feels: leaving a level box on a full table
-// (evaluation and graph redraw), and the start-up to the shown window.
+// (evaluation and graph redraw), and the start-up to the shown window, both
+// inside a running program and as a whole program start (this benchmark
+// starts itself as a child that shows the window and ends), each against a
+// bare Qt window.
 #include <QApplication>
+#include <QCoreApplication>
+#include <QProcess>
+#include <cstring>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QScrollBar>
@@ -98,7 +104,48 @@ private slots:
             w.hide();
         }
     }
+
+    // From the start of the process to the shown window and the end.
+    void programStartToShownMainWindow() { startChild(QStringLiteral("main")); }
+    void programStartOfABareWindow() { startChild(QStringLiteral("bare")); }
+    // A bare window with one line of Japanese text: the font set-up that any
+    // window with text pays.
+    void programStartOfABareWindowWithText() { startChild(QStringLiteral("text")); }
+
+private:
+    void startChild(const QString &kind)
+    {
+        QBENCHMARK {
+            QProcess p;
+            p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start"), kind, folder()});
+            QVERIFY(p.waitForFinished(30000));
+            QCOMPARE(p.exitCode(), 0);
+        }
+    }
 };
 
-QTEST_MAIN(BenchMainWindow)
+// The child of the program-start benchmarks: shows the window, then ends.
+static int startAndShow(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (std::strcmp(argv[2], "bare") == 0 || std::strcmp(argv[2], "text") == 0) {
+        QMainWindow w;
+        w.resize(720, 580);
+        if (std::strcmp(argv[2], "text") == 0)
+            w.setCentralWidget(new QLineEdit(QStringLiteral("透水試験（定常法）")));
+        w.show();
+        return QTest::qWaitForWindowExposed(&w) ? 0 : 1;
+    }
+    std::unique_ptr<QWidget> w(StartMainWindowIn(QString::fromLocal8Bit(argv[3])));
+    return QTest::qWaitForWindowExposed(w.get()) ? 0 : 1;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc >= 4 && std::strcmp(argv[1], "--start") == 0)
+        return startAndShow(argc, argv);
+    QApplication app(argc, argv);
+    BenchMainWindow bench;
+    return QTest::qExec(&bench, argc, argv);
+}
 #include "bench_mainwindow.moc"
