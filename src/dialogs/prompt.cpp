@@ -159,6 +159,14 @@ void ShowFileError(QWidget *parent, const FileError &err)
     message(parent, err.Path, err.Description, Buttons::Ok, Icon::Information);
 }
 
+void ShowReplacedCharacters(QWidget *parent, const QString &lost, const QString &title)
+{
+    if (lost.isEmpty())
+        return;
+    message(parent, QStringLiteral("次の文字はファイルに保存できないため、置き換えて保存しました。\r\n") + lost, title,
+            Buttons::Ok, Icon::Information);
+}
+
 void setMessageResponder(MessageResponder responder) { g_messageResponder = std::move(responder); }
 void setFileResponder(FileResponder responder) { g_fileResponder = std::move(responder); }
 void clearResponders()

@@ -48,6 +48,11 @@ FileAnswer file(QWidget *parent, const FileRequest &request);
 // Nothing is shown for an empty error.
 void ShowFileError(QWidget *parent, const FileError &err);
 
+// After a write that replaced characters code page 932 cannot hold: names
+// them, so that the user knows the file differs from what was typed.
+// Nothing is shown when `lost` is empty.
+void ShowReplacedCharacters(QWidget *parent, const QString &lost, const QString &title);
+
 // Turns "A (*.X)|*.X|B|*.Y|" into Qt's name filters ("A (*.X) (*.X)" …) and back.
 QStringList QtFilters(const QString &filter);
 

@@ -265,11 +265,13 @@ void FrmBorExchange::okClicked()
 {
     TakeExchangeFields();
     FileError err;
-    if (!WriteExchangeIni(MdlMelko().Exchange, ProgramFile(IniName), &err)) {
+    QString lost;
+    if (!WriteExchangeIni(MdlMelko().Exchange, ProgramFile(IniName), &err, &lost)) {
         // Closing now would lose what the user typed; the window stays so that
         // the user can try again or cancel.
         Prompt::ShowFileError(this, err);
         return;
     }
+    Prompt::ShowReplacedCharacters(this, lost, windowTitle());
     accept();
 }

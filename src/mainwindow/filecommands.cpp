@@ -201,10 +201,7 @@ bool FrmMelkoMa::writeRecord()
         Prompt::ShowFileError(this, err);
         return false;
     }
-    if (!lost.isEmpty())
-        Prompt::message(this,
-                        QStringLiteral("次の文字はファイルに保存できないため、置き換えて保存しました。\r\n") + lost,
-                        WindowTitleText, Prompt::Buttons::Ok, Prompt::Icon::Information);
+    Prompt::ShowReplacedCharacters(this, lost, WindowTitleText);
     return true;
 }
 

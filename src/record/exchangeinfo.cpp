@@ -155,9 +155,9 @@ QStringList ExchangeIniLines(const ExchangeInfo &info)
     return lines;
 }
 
-bool WriteExchangeIni(const ExchangeInfo &info, const QString &path, FileError *err)
+bool WriteExchangeIni(const ExchangeInfo &info, const QString &path, FileError *err, QString *lost)
 {
-    return WriteTextLines(path, ExchangeIniLines(info), err);
+    return WriteTextLines(path, ExchangeIniLines(info), err, lost);
 }
 
 QString ExchangeXmlValue(const QString &text)

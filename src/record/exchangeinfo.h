@@ -38,7 +38,8 @@ void ClearExchangeInfo(ExchangeInfo &info, const QString &organisationName, cons
 // the entry with the same leading code, otherwise the code stays as it was.
 bool ReadExchangeIni(ExchangeInfo &info, const QString &path);
 QStringList ExchangeIniLines(const ExchangeInfo &info);
-bool WriteExchangeIni(const ExchangeInfo &info, const QString &path, FileError *err = nullptr);
+bool WriteExchangeIni(const ExchangeInfo &info, const QString &path, FileError *err = nullptr,
+                      QString *lost = nullptr);
 
 // A value as it stands between a start and an end tag: "&", "<", ">" as
 // entities, characters code page 932 cannot hold as numeric character

@@ -114,9 +114,9 @@ QStringList ListSetupFileLines(const ListSetup &setup)
     return lines;
 }
 
-bool SaveListSetup(const ListSetup &setup, const QString &path, FileError *err)
+bool SaveListSetup(const ListSetup &setup, const QString &path, FileError *err, QString *lost)
 {
-    return WriteTextLines(path, ListSetupFileLines(setup), err);
+    return WriteTextLines(path, ListSetupFileLines(setup), err, lost);
 }
 
 // --- cells -----------------------------------------------------------------
@@ -302,7 +302,7 @@ QStringList ListTextFileLines(const ListSetup &setup, const ListTable &table)
 }
 
 bool WriteListTextFile(const QString &path, const ListSetup &setup, const ListTable &table,
-                       FileError *err)
+                       FileError *err, QString *lost)
 {
-    return WriteTextLines(path, ListTextFileLines(setup, table), err);
+    return WriteTextLines(path, ListTextFileLines(setup, table), err, lost);
 }

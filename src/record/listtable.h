@@ -39,7 +39,8 @@ bool LoadListSetup(ListSetup &setup, const QString &path);
 // Six lines of quoted fields. A quote inside a text is doubled, so that every
 // text reads back exactly; a file without quotes in its texts is unchanged.
 QStringList ListSetupFileLines(const ListSetup &setup);
-bool SaveListSetup(const ListSetup &setup, const QString &path, FileError *err = nullptr);
+bool SaveListSetup(const ListSetup &setup, const QString &path, FileError *err = nullptr,
+                   QString *lost = nullptr);
 
 // The fields of one "CNTLIST.DAT" line (quotes removed, doubled quotes undone;
 // a lone quote inside a field, as older files may hold, is kept as it is).
@@ -102,4 +103,4 @@ QString ListStatusIdle();  // " 印刷待機中"
 // The text file: title, two heading lines, one line per compiled row.
 QStringList ListTextFileLines(const ListSetup &setup, const ListTable &table);
 bool WriteListTextFile(const QString &path, const ListSetup &setup, const ListTable &table,
-                       FileError *err = nullptr);
+                       FileError *err = nullptr, QString *lost = nullptr);

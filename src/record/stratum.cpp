@@ -68,9 +68,9 @@ QStringList StratumFileLines(const StratumTable &table)
     return lines;
 }
 
-bool WriteStratumFile(const StratumTable &table, FileError *err)
+bool WriteStratumFile(const StratumTable &table, FileError *err, QString *lost)
 {
-    return WriteTextLines(table.FileName, StratumFileLines(table), err);
+    return WriteTextLines(table.FileName, StratumFileLines(table), err, lost);
 }
 
 QString StratumAt(const StratumTable &table, float depth, StratumSide side)

@@ -39,7 +39,7 @@ bool ReadStratumFile(StratumTable &table, FileError *err = nullptr);
 // The 20 lines of rows 1..20, empty rows as 0,"".
 QStringList StratumFileLines(const StratumTable &table);
 // Replaces table.FileName atomically with the 20 lines.
-bool WriteStratumFile(const StratumTable &table, FileError *err = nullptr);
+bool WriteStratumFile(const StratumTable &table, FileError *err = nullptr, QString *lost = nullptr);
 
 // The stratum at a depth: the top of a section lying on a boundary belongs to
 // the stratum below it, the bottom to the stratum above; below the last

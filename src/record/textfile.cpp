@@ -89,17 +89,28 @@ bool WriteFileAtomic(const QString &path, const QByteArray &bytes, FileError *er
     return true;
 }
 
-QByteArray EncodeLines(const QStringList &lines)
+QByteArray EncodeLines(const QStringList &lines, QString *lost)
 {
+    if (lost)
+        lost->clear();
     QByteArray out;
+    QString lineLost;
     for (const QString &l : lines) {
-        out += EncodeCp932(l);
+        out += EncodeCp932(l, lost ? &lineLost : nullptr);
         out += "\r\n";
+        if (lost)
+            for (int i = 0; i < lineLost.size();) {
+                const int len = (lineLost.at(i).isHighSurrogate() && i + 1 < lineLost.size()) ? 2 : 1;
+                const QString ch = lineLost.mid(i, len);
+                if (!lost->contains(ch))
+                    *lost += ch;
+                i += len;
+            }
     }
     return out;
 }
 
-bool WriteTextLines(const QString &path, const QStringList &lines, FileError *err)
+bool WriteTextLines(const QString &path, const QStringList &lines, FileError *err, QString *lost)
 {
-    return WriteFileAtomic(path, EncodeLines(lines), err);
+    return WriteFileAtomic(path, EncodeLines(lines, lost), err);
 }

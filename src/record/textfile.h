@@ -22,5 +22,7 @@ QStringList SplitLines(const QString &text);
 bool WriteFileAtomic(const QString &path, const QByteArray &bytes, FileError *err = nullptr);
 
 // Each line encoded as CP932 and ended with CR LF.
-QByteArray EncodeLines(const QStringList &lines);
-bool WriteTextLines(const QString &path, const QStringList &lines, FileError *err = nullptr);
+// `lost`, when given, receives each character that CP932 cannot hold (once).
+QByteArray EncodeLines(const QStringList &lines, QString *lost = nullptr);
+bool WriteTextLines(const QString &path, const QStringList &lines, FileError *err = nullptr,
+                    QString *lost = nullptr);

@@ -347,12 +347,20 @@ void FrmClm::OpenFile()
     focusDepth(1);
 }
 
+void FrmClm::writeTable()
+{
+    FileError err;
+    QString lost;
+    if (!WriteStratumFile(table(), &err, &lost))
+        Prompt::ShowFileError(this, err);
+    else
+        Prompt::ShowReplacedCharacters(this, lost, windowTitle());
+}
+
 void FrmClm::Overwrite()
 {
     if (!table().FileName.isEmpty() && QFileInfo(table().FileName).isFile()) {
-        FileError err;
-        if (!WriteStratumFile(table(), &err))
-            Prompt::ShowFileError(this, err);
+        writeTable();
         return;
     }
     SaveAs();
@@ -368,9 +376,7 @@ void FrmClm::SaveAs()
     if (answer.Cancelled || answer.Path.isEmpty())
         return;
     table().FileName = WithClmExtension(answer.Path);
-    FileError err;
-    if (!WriteStratumFile(table(), &err))
-        Prompt::ShowFileError(this, err);
+    writeTable();
     m_showing = true;
     m_fileName->setText(table().FileName);
     m_showing = false;

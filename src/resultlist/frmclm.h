@@ -46,6 +46,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Writes the table to its file; tells the user of a failure or of replaced characters.
+    void writeTable();
     int rowOf(int line) const { return line + 10 * (m_page - 1); }
     void fillNameLists();
     void depthLeft(int line);

@@ -281,8 +281,11 @@ void IchiranHyo::SaveListSetup()
     }
     setup.ListTitle = m_title->text();
     FileError err;
-    if (!::SaveListSetup(setup, ProgramFile(ListSetupFile), &err))
+    QString lost;
+    if (!::SaveListSetup(setup, ProgramFile(ListSetupFile), &err, &lost))
         Prompt::ShowFileError(this, err);
+    else
+        Prompt::ShowReplacedCharacters(this, lost, windowTitle());
 }
 
 void IchiranHyo::showStatus(const QString &text, bool force)
@@ -363,7 +366,10 @@ void IchiranHyo::writeListTextFile()
                != Prompt::Answer::Yes)
         return;
     FileError err;
-    if (!WriteListTextFile(answer.Path, MdlMelko().List, MdlMelko().Table, &err))
+    QString lost;
+    if (!WriteListTextFile(answer.Path, MdlMelko().List, MdlMelko().Table, &err, &lost))
         Prompt::ShowFileError(this, err);
+    else
+        Prompt::ShowReplacedCharacters(this, lost, windowTitle());
     m_status->setText(ListStatusIdle());
 }

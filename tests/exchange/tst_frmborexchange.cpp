@@ -47,6 +47,7 @@ private slots:
     void editedSiteNameReachesTheFileButNotTheNextOpening();
     void cancelledSaveDialogWritesNothing();
     void failedWritesAreReported();
+    void replacedCharactersAreNamed();
     void menuCommandOpensTheWindow();
 
 private:
@@ -357,6 +358,33 @@ void TestFrmBorExchange::failedWritesAreReported()
     QCOMPARE(Prompt::recordedMessages().first().Text, ini());
     QVERIFY(w.isVisible());
     QCOMPARE(w.TxbHyodai(2)->text(), QStringLiteral("大事な値"));
+}
+
+void TestFrmBorExchange::replacedCharactersAreNamed()
+{
+    // "CSTEXCH.INI" is code page 932: what it cannot hold is replaced, and
+    // the user hears which characters, once each.
+    FrmBorExchange w;
+    w.show();
+    Prompt::scriptMessages({Prompt::Answer::Ok});
+    w.TxbHyodai(1)->setText(QStringLiteral("Café 𠮷野家"));
+    w.TxbHyodai(2)->setText(QStringLiteral("é"));
+    w.CmdOK()->click();
+    QCOMPARE(Prompt::recordedMessages().size(), 1);
+    QCOMPARE(Prompt::recordedMessages().first().Text,
+             QStringLiteral("次の文字はファイルに保存できないため、置き換えて保存しました。\r\né𠮷"));
+    QCOMPARE(Prompt::recordedMessages().first().Title, QStringLiteral("データ交換用XMLファイル作成"));
+    QVERIFY(!w.isVisible());
+    QVERIFY(QFile::exists(ini()));
+
+    // Text it can hold is stored without a word.
+    FrmBorExchange again;
+    again.show();
+    Prompt::clearRecorded();
+    again.TxbHyodai(1)->setText(QStringLiteral("国土交通省 ①"));
+    again.TxbHyodai(2)->clear();
+    again.CmdOK()->click();
+    QVERIFY(Prompt::recordedMessages().isEmpty());
 }
 
 void TestFrmBorExchange::menuCommandOpensTheWindow()

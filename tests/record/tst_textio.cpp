@@ -34,6 +34,17 @@ private slots:
         QVERIFY(!CanEncodeCp932(QStringLiteral("¥")));
     }
 
+    void textLinesNameWhatTheyReplace()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.TXT");
+        QString lost;
+        QVERIFY(WriteTextLines(path, {"é𠮷", "调é", "調"}, nullptr, &lost));
+        QCOMPARE(lost, QStringLiteral("é𠮷调"));
+        QVERIFY(WriteTextLines(path, {"調査", "㍑"}, nullptr, &lost));
+        QVERIFY(lost.isEmpty());
+    }
+
     void badBytesNeverHang_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -209,6 +209,19 @@ private slots:
         back.FileName = src.FileName;
         QVERIFY(ReadStratumFile(back));
         QCOMPARE(back.Rows[2].Name, QStringLiteral("X"));
+        QVERIFY(Prompt::recordedMessages().isEmpty());
+
+        // A name code page 932 cannot hold is replaced, and the user is told.
+        MdlMelko().Stratum.Rows[2] = {3, QStringLiteral("礫混り土（ø）")};
+        Prompt::scriptMessages({Prompt::Answer::Ok});
+        click("CmdNewSave_1");
+        QCOMPARE(Prompt::recordedMessages().size(), 1);
+        QCOMPARE(Prompt::recordedMessages().first().Text,
+                 QStringLiteral("次の文字はファイルに保存できないため、置き換えて保存しました。\r\nø"));
+        QCOMPARE(Prompt::recordedMessages().first().Title, QStringLiteral("地層区分"));
+        QVERIFY(ReadStratumFile(back));
+        QCOMPARE(back.Rows[2].Name, QStringLiteral("礫混り土（?）"));
+        Prompt::clearRecorded();
 
         // Save: the CLM extension rule; overwrite-save of a new name saves as.
         Prompt::scriptFiles({chosen(data.filePath("B-3"))});

@@ -170,6 +170,31 @@ private slots:
         QCOMPARE(w->TxtHyodai()->text(), QStringLiteral("T"));
     }
 
+    void replacedCharactersAreNamed()
+    {
+        // A title code page 932 cannot hold: "CNTLIST.DAT" and the text file
+        // both replace it, and each write names what it replaced.
+        QTemporaryDir data;
+        WriteFixtureSeries(data.path());
+        IchiranHyo *w = open();
+        w->Text1(0)->setText(data.path());
+        w->Text2(0)->setText("C-");
+        w->TxtHyodai()->setText(QStringLiteral("表　Résumé"));
+        const QString out = data.filePath("out.txt");
+        Prompt::scriptFiles({chosen(out)});
+        Prompt::scriptMessages({Prompt::Answer::Ok, Prompt::Answer::Ok});
+        w->findChild<QPushButton *>("CmdCnPr_1")->click();
+        const QString named = QStringLiteral("次の文字はファイルに保存できないため、置き換えて保存しました。\r\né");
+        QCOMPARE(Prompt::recordedMessages().size(), 2);
+        for (const Prompt::MessageRequest &m : Prompt::recordedMessages()) {
+            QCOMPARE(m.Text, named);
+            QCOMPARE(m.Title, QStringLiteral("試験結果一覧表"));
+        }
+        QStringList lines;
+        QVERIFY(ReadTextLines(out, &lines));
+        QCOMPARE(lines.first(), QStringLiteral("表　R?sum?"));
+    }
+
     void compilingKeepsTheSetup()
     {
         QTemporaryDir data;
