@@ -78,12 +78,7 @@ void FrmMelkoMa::NewRecord()
     TxbTkeisu[1]->clear();
     GraphCanvas()->Cls();
 
-    r.FlowQ0 = 0;
-    r.HeadS0 = 0;
-    r.Conductivity = 0;
-    r.KMantissaText.clear();
-    r.KExponentText.clear();
-    r.KText.clear();
+    ClearTestResults(r);
     r.LevelAxisTop = 0;
     r.LevelAxisBottom = 0;
 

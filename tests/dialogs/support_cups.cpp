@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -127,4 +128,24 @@ PdfFacts ReadPdfFacts(const QString &path)
         facts.HeightPt = size.captured(2).toDouble();
     }
     return facts;
+}
+
+QImage RenderPdfPage(const QString &pdf, int dpi)
+{
+    QTemporaryDir dir;
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+                                              QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("p"))});
+    if (!render.waitForFinished(20000))
+        return QImage();
+    return QImage(dir.filePath(QStringLiteral("p.pgm")));
+}
+
+double PageDarkness(const QImage &page, const QRect &r)
+{
+    double sum = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            sum += 255 - qGray(page.pixel(x, y));
+    return r.isEmpty() ? 0 : sum / (r.width() * r.height());
 }

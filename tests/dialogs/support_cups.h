@@ -1,7 +1,10 @@
 #pragma once
 // A private CUPS scheduler for the printing tests, started by the test
 // itself (tools/cups-test-server.sh) before Qt first looks for printers.
+#include <QApplication>
+#include <QImage>
 #include <QString>
+#include <QTest>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -37,3 +40,25 @@ struct PdfFacts {
     double WidthPt = 0, HeightPt = 0;  // of page 1
 };
 PdfFacts ReadPdfFacts(const QString &path);  // through pdfinfo
+
+// The first page of a PDF rendered at `dpi` in grey (pdftoppm); a null image
+// when it could not be rendered.
+QImage RenderPdfPage(const QString &pdf, int dpi);
+// How dark a rectangle of the page is: 0 white to 255 black.
+double PageDarkness(const QImage &page, const QRect &r);
+
+// main() of a printing test: the scheduler starts before the application,
+// because Qt looks for printers once; then the tests of T run.
+template <typename T> int RunPrintingTests(int argc, char **argv, CupsTestServer *&server)
+{
+    CupsTestServer cups;
+    server = &cups;
+    if (!cups.start())
+        qWarning("printing tests skip: %s", qPrintable(cups.reason()));
+    QApplication app(argc, argv);
+    T tests;
+    const int rc = QTest::qExec(&tests, argc, argv);
+    cups.stop();
+    server = nullptr;
+    return rc;
+}

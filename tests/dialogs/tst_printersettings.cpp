@@ -331,20 +331,9 @@ private slots:
         // A5, 148 x 210 mm, whichever way the service turned it.
         QVERIFY2(qAbs(qMin(facts.WidthPt, facts.HeightPt) - 419.5) < 2, qPrintable(QString::number(facts.WidthPt)));
         QVERIFY2(qAbs(qMax(facts.WidthPt, facts.HeightPt) - 595.3) < 2, qPrintable(QString::number(facts.HeightPt)));
-        QTemporaryDir dir;
-        QProcess render;
-        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"),
-                                                  QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("p"))});
-        QVERIFY(render.waitForFinished(10000));
-        const QImage page(dir.filePath(QStringLiteral("p.png")));
+        const QImage page = RenderPdfPage(pdf, 20);
         QVERIFY(!page.isNull());
-        auto darkness = [&](QRect r) {
-            double sum = 0;
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                for (int x = r.left(); x <= r.right(); ++x)
-                    sum += 255 - qGray(page.pixel(x, y));
-            return sum / (r.width() * r.height());
-        };
+        auto darkness = [&](QRect r) { return PageDarkness(page, r); };
         const int edge = 6;
         const bool uprightMedia = page.height() > page.width();
         if (uprightMedia) {
@@ -361,15 +350,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    CupsTestServer cups;
-    g_cups = &cups;
-    if (!cups.start())
-        qWarning("printing tests skip: %s", qPrintable(cups.reason()));
-    QApplication app(argc, argv);
-    TstPrinterSettings t;
-    const int rc = QTest::qExec(&t, argc, argv);
-    cups.stop();
-    return rc;
+    return RunPrintingTests<TstPrinterSettings>(argc, argv, g_cups);
 }
 
 #include "tst_printersettings.moc"

@@ -4,8 +4,6 @@
 // Where the scheduler cannot run (not root, no cupsd), the tests skip.
 // With MELKO_SHEET_OUT set, the pages are kept in that folder to look at.
 #include <QtTest>
-#include <QImage>
-#include <QProcess>
 #include <QPrinter>
 
 #include "dialogs/support_cups.h"
@@ -19,16 +17,11 @@
 namespace {
 CupsTestServer *g_cups = nullptr;
 
-// Darkness (0 white … 255 black) of a band of the page, rendered small.
+// Darkness of a band of the page given in fractions of its width and height.
 double Darkness(const QImage &page, QRectF band)
 {
-    const QRect r(int(band.x() * page.width()), int(band.y() * page.height()), int(band.width() * page.width()),
-                  int(band.height() * page.height()));
-    double sum = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            sum += 255 - qGray(page.pixel(x, y));
-    return sum / (r.width() * r.height());
+    return PageDarkness(page, QRect(int(band.x() * page.width()), int(band.y() * page.height()),
+                                    int(band.width() * page.width()), int(band.height() * page.height())));
 }
 }  // namespace
 
@@ -86,12 +79,7 @@ private slots:
         QVERIFY2(qAbs(facts.WidthPt - 595.3) < 2 && qAbs(facts.HeightPt - 841.9) < 2,
                  qPrintable(QStringLiteral("%1 x %2").arg(facts.WidthPt).arg(facts.HeightPt)));
 
-        QTemporaryDir dir;
-        QProcess render;
-        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-gray"),
-                                                  QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("p"))});
-        QVERIFY(render.waitForFinished(20000));
-        const QImage image(dir.filePath(QStringLiteral("p.pgm")));
+        const QImage image = RenderPdfPage(pdf, 30);
         QVERIFY(!image.isNull());
         // The sheet fills the paper from the top to the bottom margin: its
         // frames and readings are on the upper and the lower half alike,
@@ -109,15 +97,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    CupsTestServer cups;
-    g_cups = &cups;
-    if (!cups.start())
-        qWarning("printing tests skip: %s", qPrintable(cups.reason()));
-    QApplication app(argc, argv);
-    TstSheetCups t;
-    const int rc = QTest::qExec(&t, argc, argv);
-    cups.stop();
-    return rc;
+    return RunPrintingTests<TstSheetCups>(argc, argv, g_cups);
 }
 
 #include "tst_sheetcups.moc"
