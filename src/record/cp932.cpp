@@ -1,5 +1,6 @@
 #include "cp932.h"
 
+#include <QHash>
 #include <iconv.h>
 #include <cerrno>
 #include <mutex>
@@ -106,6 +107,24 @@ QByteArray encodeWithIconv(const QString &text, QString *lost)
     return out;
 }
 
+// Whether one character reads back as itself once written; remembered, as
+// the same few characters come again and again.
+bool readsBackAsItself(const QString &ch)
+{
+    static std::mutex lock;
+    static QHash<QString, bool> known;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        const auto it = known.constFind(ch);
+        if (it != known.constEnd())
+            return it.value();
+    }
+    const bool same = DecodeCp932(encodeWithIconv(ch, nullptr)) == ch;
+    std::lock_guard<std::mutex> guard(lock);
+    known.insert(ch, same);
+    return same;
+}
+
 }  // namespace
 
 QByteArray EncodeCp932(const QString &text, QString *lost)
@@ -119,9 +138,10 @@ QByteArray EncodeCp932(const QString &text, QString *lost)
         const int len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
         const QString ch = text.mid(i, len);
         i += len;
-        if (lost->contains(ch))
+        // ASCII reads back as itself; only the others need a look.
+        if (ch.at(0).unicode() < 0x80 || lost->contains(ch))
             continue;
-        if (DecodeCp932(encodeWithIconv(ch, nullptr)) != ch)
+        if (!readsBackAsItself(ch))
             *lost += ch;
     }
     return out;
