@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the seed inputs of fuzz/corpus/<target>/: small files of every
-layout the readers know, as users have them (CP932, CR LF). Run it again
-after changing a seed; the fuzzer adds what it finds in its own folder."""
+"""Writes the starting inputs of fuzz/corpus/<target>/: small files in each
+layout the program reads, as users have them (CP932, CR LF). Run it again
+after changing one; the fuzzer keeps what it finds in its own folder."""
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))

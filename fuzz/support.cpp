@@ -15,13 +15,9 @@
 #include "record/evaluate.h"
 #include "record/listtable.h"
 #include "record/stratum.h"
-#ifdef FUZZ_DRAW_SHEET
+#include "resultlist/listpage.h"
 #include "sheet/sheetdraw.h"
 #include "sheet/sheetstate.h"
-#endif
-#ifdef FUZZ_DRAW_LIST
-#include "resultlist/listpage.h"
-#endif
 
 namespace {
 
@@ -124,7 +120,6 @@ void FuzzEvaluateAndDraw(TestRecord &rec, const AppSettings &settings, const QSt
         s.SheetVersion = qint16(form);
         rec.Loading = false;
         EvaluateTest(rec, s);
-#ifdef FUZZ_DRAW_SHEET
         if (!draw)
             continue;
         FuzzInitGui();
@@ -146,10 +141,6 @@ void FuzzEvaluateAndDraw(TestRecord &rec, const AppSettings &settings, const QSt
                 break;
         }
         SetActiveCanvas(nullptr);
-#else
-        (void)draw;
-        (void)org;
-#endif
     }
 }
 
@@ -165,7 +156,6 @@ void FuzzListPage(const ListSetup &setup, const TestRecord &rec, const StratumTa
     }
     (void)ListTextFileLines(setup, table);
     (void)settings;
-#ifdef FUZZ_DRAW_LIST
     FuzzInitGui();
     RecordingCanvas &c = recordingCanvas();
     c.SetScaleMode(Canvas::ScaleMillimetres);
@@ -181,7 +171,6 @@ void FuzzListPage(const ListSetup &setup, const TestRecord &rec, const StratumTa
     DrawListPage(page, setup, table, QStringLiteral("地盤調査株式会社"));
     c.Clear();
     SetActiveCanvas(nullptr);
-#endif
 }
 
 void FuzzFail(const char *what)

@@ -34,15 +34,6 @@ QString leadingCode(const QString &text)
     return t.left(end);
 }
 
-bool keepsInCp932(const QString &text)
-{
-    QString lost;
-    const QByteArray bytes = EncodeCp932(text, &lost);
-    // iconv also "encodes" a few characters by folding them onto others
-    // ("¥" onto "\"): only a text that reads back the same is kept as it is.
-    return lost.isEmpty() && DecodeCp932(bytes) == text;
-}
-
 QString characterReference(uint codePoint)
 {
     return QStringLiteral("&#x") + QString::number(codePoint, 16).toUpper() + QLatin1Char(';');
@@ -169,7 +160,7 @@ QString ExchangeXmlValue(const QString &text)
 
     QString out;
     out.reserve(t.size() + 16);
-    const bool plain = keepsInCp932(t);
+    const bool plain = CanEncodeCp932(t);
     const QList<uint> codePoints = t.toUcs4();
     for (uint cp : codePoints) {
         switch (cp) {
@@ -190,7 +181,7 @@ QString ExchangeXmlValue(const QString &text)
             continue;
         }
         const QString ch = QString::fromUcs4(reinterpret_cast<const char32_t *>(&cp), 1);
-        if (plain || keepsInCp932(ch))
+        if (plain || CanEncodeCp932(ch))
             out += ch;
         else
             out += characterReference(cp);

@@ -295,18 +295,8 @@ QByteArray TestFileBytes(const TestRecord &rec, QString *lost)
         const Reading &r = rec.Readings[size_t(i)];
         lines << num(r.ElapsedTime) + c + num(r.FlowRate) + c + num(r.WaterLevel);
     }
-    QByteArray out;
     QString encLost;
-    for (const QString &l : lines) {
-        QString lineLost;
-        out += EncodeCp932(l, &lineLost);
-        out += "\r\n";
-        for (const uint cp : lineLost.toUcs4()) {
-            const QString ch = QString::fromUcs4(reinterpret_cast<const char32_t *>(&cp), 1);
-            if (!encLost.contains(ch))
-                encLost += ch;
-        }
-    }
+    const QByteArray out = EncodeLines(lines, &encLost);
     if (lost)
         *lost = quoteLost + encLost;
     return out;

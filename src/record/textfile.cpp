@@ -91,23 +91,14 @@ bool WriteFileAtomic(const QString &path, const QByteArray &bytes, FileError *er
 
 QByteArray EncodeLines(const QStringList &lines, QString *lost)
 {
-    if (lost)
-        lost->clear();
-    QByteArray out;
-    QString lineLost;
+    // One text, encoded at once: the same bytes as line by line, and each
+    // lost character named once.
+    QString text;
     for (const QString &l : lines) {
-        out += EncodeCp932(l, lost ? &lineLost : nullptr);
-        out += "\r\n";
-        if (lost)
-            for (int i = 0; i < lineLost.size();) {
-                const int len = (lineLost.at(i).isHighSurrogate() && i + 1 < lineLost.size()) ? 2 : 1;
-                const QString ch = lineLost.mid(i, len);
-                if (!lost->contains(ch))
-                    *lost += ch;
-                i += len;
-            }
+        text += l;
+        text += QLatin1String("\r\n");
     }
-    return out;
+    return EncodeCp932(text, lost);
 }
 
 bool WriteTextLines(const QString &path, const QStringList &lines, FileError *err, QString *lost)
