@@ -74,9 +74,7 @@ void FrmMelkoMa::NewRecord()
     r.BoundaryDistance[1].clear();
     r.Remarks.clear();
     TxtKiji->clear();
-    TxbTkeisu[0]->clear();
-    TxbTkeisu[1]->clear();
-    GraphCanvas()->Cls();
+    clearGraph();
 
     ClearTestResults(r);
     r.LevelAxisTop = 0;
@@ -138,6 +136,10 @@ void FrmMelkoMa::ShowRecord()
 
 void FrmMelkoMa::NewCommand()
 {
+    // An unsaved test is offered for saving first, as on exit.
+    CommitFocusedEntry();
+    if (!SaveChangesFirst())
+        return;
     rec().OpenPath.clear();
     NewRecord();
     rec().TimeAxisMax = 100;
@@ -147,6 +149,9 @@ void FrmMelkoMa::NewCommand()
 
 void FrmMelkoMa::OpenCommand()
 {
+    CommitFocusedEntry();
+    if (!SaveChangesFirst())
+        return;
     Prompt::FileRequest request;
     request.Filter = OpenFilter;
     request.SelectedFilter = 0;
@@ -154,23 +159,22 @@ void FrmMelkoMa::OpenCommand()
     if (answer.Cancelled)
         return;
 
-    TestRecord &r = rec();
-    r.OpenPath = answer.Path;
-    NewRecord();
-    const TestRecord fresh = r;
+    // The file is read into a record of its own: one that cannot be read
+    // leaves the test on screen as it was, and the user is told why.
+    MelkoState &m = MdlMelko();
+    TestRecord read = m.Record;
+    ResetForNewRecord(read, m.Settings.MaxData, QDate::currentDate());
+    read.OpenPath = answer.Path;
     FileError err;
-    const ReadResult result = ReadTestFile(r, &err);
+    const ReadResult result = ReadTestFile(read, &err);
     if (result != ReadResult::Ok) {
-        // The window shows the new record; so must the record, whatever the
-        // reader took in before it stopped.
-        r = fresh;
-        if (result == ReadResult::UnknownHeader)
-            Prompt::message(this,
-                            QStringLiteral("このファイルは透水試験（定常法）のデータファイルではありません。\r\n") +
-                                answer.Path,
-                            WindowTitleText, Prompt::Buttons::Ok, Prompt::Icon::Information);
+        tellUnreadable(answer.Path, result, err);
         return;
     }
+
+    NewRecord();
+    TestRecord &r = m.Record;
+    r = read;
     r.TitleName = r.OpenPath;
     r.SavePath = r.OpenPath;
     ShowRecord();
@@ -181,11 +185,29 @@ void FrmMelkoMa::OpenCommand()
     if (QWidget *f = QApplication::focusWidget(); f && gridIndex(f) >= 0)
         m_committed = f;
     focusWidget(TxbWName[1]);
-    EvaluateTest(r, MdlMelko().Settings);
+    EvaluateTest(r, m.Settings);
     DrawGraph();
     UpdateUnitCaptions();
     // A file of the pumping-test program is not yet stored as a test file.
     r.DataChanged = !HasTestFileExtension(r.OpenPath);
+}
+
+void FrmMelkoMa::tellUnreadable(const QString &path, ReadResult result, const FileError &err)
+{
+    QString text;
+    if (result == ReadResult::UnknownHeader) {
+        text = QStringLiteral("このファイルは透水試験（定常法）のデータファイルではありません。\r\n") + path;
+    } else {
+        text = QStringLiteral("ファイル ") + path + QStringLiteral(" を開けません。\r\n\r\n") + err.Description;
+        // The reader's own texts are Japanese sentences without their stop;
+        // the system's are not.
+        if (!err.Description.isEmpty() && err.Description.back().unicode() >= 0x3000
+            && !err.Description.endsWith(QChar(0x3002)))
+            text += QChar(0x3002);
+        if (err.Description == QStringLiteral("データ数が最大データ数を超えています"))
+            text += QStringLiteral("\r\n最大データ数（%1）はオプションで変更できます。").arg(MdlMelko().Settings.MaxData);
+    }
+    Prompt::message(this, text, WindowTitleText, Prompt::Buttons::Ok, Prompt::Icon::Information);
 }
 
 bool FrmMelkoMa::writeRecord()
@@ -203,33 +225,56 @@ bool FrmMelkoMa::writeRecord()
 void FrmMelkoMa::SaveCommand()
 {
     CommitFocusedEntry();
+    if (!confirmRowsKept())
+        return;
     TestRecord &r = rec();
     if (!r.SavePath.isEmpty() && HasTestFileExtension(r.SavePath)) {
         EvaluateTest(r, MdlMelko().Settings);
         writeRecord();
     } else {
-        SaveAsCommand();
+        saveAsChosen();
     }
+}
+
+bool FrmMelkoMa::replacesAnotherFile(const QString &path) const
+{
+    const QFileInfo chosen(path);
+    if (!chosen.exists())
+        return false;
+    const QString own = rec().SavePath;
+    return own.isEmpty() || chosen.canonicalFilePath() != QFileInfo(own).canonicalFilePath();
 }
 
 QString FrmMelkoMa::chooseSavePath(const QString &proposed, const QString &filter)
 {
-    Prompt::FileRequest request;
-    request.Save = true;
-    request.Filter = filter;
-    request.SelectedFilter = 0;
-    request.ProposedName = proposed;
-    const Prompt::FileAnswer answer = Prompt::file(this, request);
-    if (answer.Cancelled || answer.Path.isEmpty())
-        return QString();
-    QString path = answer.Path;
-    if (QFileInfo(path).suffix().isEmpty()) {
-        // The dialog's default extension.
-        if (path.endsWith(QLatin1Char('.')))
-            path.chop(1);
-        path += QLatin1Char('.') + DefaultExtension;
+    QString name = proposed;
+    for (;;) {
+        Prompt::FileRequest request;
+        request.Save = true;
+        request.Filter = filter;
+        request.SelectedFilter = 0;
+        request.ProposedName = name;
+        const Prompt::FileAnswer answer = Prompt::file(this, request);
+        if (answer.Cancelled || answer.Path.isEmpty())
+            return QString();
+        QString path = answer.Path;
+        if (QFileInfo(path).suffix().isEmpty()) {
+            // The dialog's default extension.
+            if (path.endsWith(QLatin1Char('.')))
+                path.chop(1);
+            path += QLatin1Char('.') + DefaultExtension;
+        }
+        // The dialog itself does not ask; another test's file is replaced
+        // only when the user says so, and "No" goes back to the dialog.
+        if (!replacesAnotherFile(path))
+            return path;
+        const Prompt::Answer a = Prompt::message(
+            this, QStringLiteral("ファイル ") + path + QStringLiteral(" は既に存在します。\r\n\r\n上書きしますか。"),
+            WindowTitleText, Prompt::Buttons::YesNo, Prompt::Icon::Warning, 1);
+        if (a == Prompt::Answer::Yes)
+            return path;
+        name = path;
     }
-    return path;
 }
 
 bool FrmMelkoMa::saveAsTo(const QString &path)
@@ -249,6 +294,13 @@ bool FrmMelkoMa::saveAsTo(const QString &path)
 void FrmMelkoMa::SaveAsCommand()
 {
     CommitFocusedEntry();
+    if (!confirmRowsKept())
+        return;
+    saveAsChosen();
+}
+
+void FrmMelkoMa::saveAsChosen()
+{
     TestRecord &r = rec();
     QString proposed = r.SavePath;
     if (!proposed.isEmpty() && !HasTestFileExtension(proposed))
@@ -260,6 +312,56 @@ void FrmMelkoMa::SaveAsCommand()
         return;
     ShowRecord();
     r.DataChanged = false;
+}
+
+namespace {
+// "No.3～No.5、No.9": runs of rows, the first ten of them.
+QString rowRuns(const QList<int> &rows)
+{
+    QStringList runs;
+    for (int i = 0; i < rows.size();) {
+        int j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        if (runs.size() == 10) {
+            runs << QStringLiteral("…");
+            break;
+        }
+        QString run = QStringLiteral("No.") + QString::number(rows[i]);
+        if (j > i)
+            run += QStringLiteral("～No.") + QString::number(rows[j]);
+        runs << run;
+        i = j + 1;
+    }
+    return runs.join(QChar(0x3001));
+}
+}  // namespace
+
+bool FrmMelkoMa::confirmRowsKept()
+{
+    // The file holds the readings up to the first empty time; rows the user
+    // filled in below it would silently stay behind.
+    MelkoState &m = MdlMelko();
+    TestRecord &r = m.Record;
+    EvaluateTest(r, m.Settings);
+    const int gap = r.ReadingCount + 1;
+    QList<int> left;
+    for (int i = gap; i <= r.maxData(); ++i) {
+        const Reading &rd = r.Readings[size_t(i)];
+        if (rd.ElapsedTime != 0 || rd.FlowRate != 0 || rd.Volume != 0 || rd.WaterLevel != 0)
+            left << i;
+    }
+    if (left.isEmpty())
+        return true;
+    const Prompt::Answer a = Prompt::message(
+        this,
+        QStringLiteral("No.%1 の経過時間が空欄のため、次の行は保存されません。\r\n").arg(gap) + rowRuns(left) +
+            QStringLiteral("\r\n\r\nこのまま保存しますか。\r\n「いいえ」を選ぶと No.%1 の行に戻ります。").arg(gap),
+        WindowTitleText, Prompt::Buttons::YesNo, Prompt::Icon::Warning, 1);
+    if (a == Prompt::Answer::Yes)
+        return true;
+    showGridRow(gap);
+    return false;
 }
 
 // --- exit -----------------------------------------------------------------------
@@ -278,6 +380,8 @@ bool FrmMelkoMa::SaveChangesFirst()
     if (a == Prompt::Answer::Cancel)
         return false;
     if (a == Prompt::Answer::Yes) {
+        if (!confirmRowsKept())
+            return false;
         // A failed save stops the command: going on now would lose what the
         // user just asked to keep. A pumping-test file is never overwritten
         // in the test-file layout: it asks for a name.

@@ -238,6 +238,16 @@ QString axisLabel(float value)
 }
 }  // namespace
 
+void FrmMelkoMa::clearGraph()
+{
+    GraphCanvas()->Cls();
+    LabelX2->setText(QStringLiteral("100"));
+    LabelY1->setText(QStringLiteral("-100"));
+    LabelY2->setText(QStringLiteral("0"));
+    TxbTkeisu[0]->clear();
+    TxbTkeisu[1]->clear();
+}
+
 void FrmMelkoMa::DrawGraph()
 {
     const TestRecord &rec = MdlMelko().Record;

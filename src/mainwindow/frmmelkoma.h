@@ -22,6 +22,8 @@ class QKeyEvent;
 class Canvas;
 class ImageCanvas;
 class GraphBox;
+struct FileError;
+enum class ReadResult;
 
 class FrmMelkoMa : public QMainWindow {
     Q_OBJECT
@@ -168,12 +170,23 @@ private:
     void insertRow();
     void deleteRow();
     int scrollLimit() const;  // the largest RowOffset + 14 the table allows
+    void showGridRow(int row);  // scrolls a record row into view, focus on its time
 
     // units and files (filecommands.cpp)
     void unitClick(int i);
     bool writeRecord();
     bool saveAsTo(const QString &path);
+    void saveAsChosen();
+    // The save dialog, with a question before another existing file is replaced.
     QString chooseSavePath(const QString &proposed, const QString &filter);
+    bool replacesAnotherFile(const QString &path) const;
+    // Before a save: rows with values below the first empty time are not
+    // written; the user is told which and may go back to them. True to save.
+    bool confirmRowsKept();
+    void tellUnreadable(const QString &path, ReadResult result, const FileError &err);
+
+    // the graph (frmmelkoma.cpp)
+    void clearGraph();  // empty picture, first axis captions, empty result boxes
 
     TwipScale m_tw;
     Canvas *m_testCanvas = nullptr;

@@ -430,6 +430,34 @@ void FrmMelkoMa::deleteRow()
     if (rc.ScrollMax > 14)
         rc.ScrollMax = qint16(rc.ScrollMax - 1);
     RefreshGrid();
+    // Once the last level is gone the evaluation leaves the axes of the
+    // deleted readings: the graph and s0 of those must not stay on screen.
+    bool anyLevel = false;
+    for (int i = 1; i <= qMin<int>(rc.ReadingCount, last) && !anyLevel; ++i)
+        anyLevel = rc.Readings[size_t(i)].WaterLevel != 0;
+    if (anyLevel)
+        DrawGraph();
+    else
+        clearGraph();
     focusR0(CurrentGridIndex % 15);
     rc.DataChanged = true;
+}
+
+void FrmMelkoMa::showGridRow(int row)
+{
+    TestRecord &rc = rec();
+    if (!rowInTable(row))
+        return;
+    storeFocusedBox();
+    if (row < RowOffset + 1) {
+        RowOffset = row - 1;
+    } else if (row > RowOffset + 15) {
+        // The bar must reach the row: rows below the count do not raise
+        // ScrollMax in the evaluation.
+        RowOffset = row - 15;
+        if (rc.ScrollMax < row - 1)
+            rc.ScrollMax = qint16(row - 1);
+    }
+    RefreshGrid();
+    focusWidget(T0[row - RowOffset - 1]);
 }

@@ -171,6 +171,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, listOpens);
         QFETCH(bool, saved);
+        QFile::remove(fx.path("list.CSE"));
         Prompt::scriptFiles({Chosen(fx.path("list.CSE"))});
         w->SaveAsCommand();
         const QByteArray before = fx.readFile("list.CSE");

@@ -202,32 +202,148 @@ private slots:
         QCOMPARE(rec().SavePath, aqt);
     }
 
-    void unknownFirstFieldKeepsANewRecord()
+    // A file that cannot be read leaves the test on screen as it was and
+    // says what is wrong with the file.
+    void unreadableFileKeepsTheShownRecord_data()
     {
-        fx.writeFile("other.CSE", Cp932Lines({"\"XYZ999\",\"何か\""}));
-        w->TxbWName[0]->setEditText("前の件名");
-        open(fx.path("other.CSE"));
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        const QStringList head = {"\"CST002\",\"別の件名\"", "\"No.9\",\"2024/1/1\",\"\",\"\"", "5,6,0,.066,.5",
+                                  "-1,0,\"\",1,0,0", "\"\",\"\"", "\"\",\"\",\"\",\"rese\",\"rve\"", "\"\""};
+        QStringList tooMany = head;
+        for (int i = 0; i < 21; ++i)
+            tooMany << QString("%1,1,-2").arg(i * 10);
+        QTest::newRow("empty") << QByteArray() << "ファイルの形式が正しくありません。";
+        QTest::newRow("truncated") << Cp932Lines(head.mid(0, 3)) << "ファイルの形式が正しくありません。";
+        QTest::newRow("text for a number")
+            << Cp932Lines(QStringList(head) << "0,1,-2" << "60,abc,-2") << "ファイルの形式が正しくありません。";
+        QTest::newRow("more readings than MaxData")
+            << Cp932Lines(tooMany)
+            << "データ数が最大データ数を超えています。\r\n最大データ数（20）はオプションで変更できます。";
+        QTest::newRow("gone") << QByteArray("-") << "";
+    }
+    void unreadableFileKeepsTheShownRecord()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        MdlMelko().Settings.MaxData = 20;
+        open(sample("SAMPLE1.CSE"));
+        const QString bad = fx.path("bad.CSE");
+        if (content == "-")
+            QFile::remove(bad);
+        else
+            fx.writeFile("bad.CSE", content);
+        Prompt::clearRecorded();
+        open(bad);
+
         QCOMPARE(Prompt::recordedMessages().size(), 1);
-        QVERIFY(Prompt::recordedMessages()[0].Text.contains(fx.path("other.CSE")));
-        QCOMPARE(rec().SavePath, QString());
-        QCOMPARE(w->windowTitle(), Title + "新規データ");
+        const Prompt::MessageRequest &m = Prompt::recordedMessages()[0];
+        QVERIFY2(m.Text.startsWith("ファイル " + bad + " を開けません。\r\n\r\n"), qPrintable(m.Text));
+        if (!reason.isEmpty())
+            QVERIFY2(m.Text.endsWith("\r\n\r\n" + reason), qPrintable(m.Text));
+        QCOMPARE(m.Title, QString("透水試験（定常法）"));
+        // The record and the window are those of the file opened before.
+        QCOMPARE(rec().SavePath, sample("SAMPLE1.CSE"));
+        QCOMPARE(rec().OpenPath, sample("SAMPLE1.CSE"));
+        QCOMPARE(w->windowTitle(), Title + sample("SAMPLE1.CSE"));
+        QCOMPARE(rec().SurveyName, QString("○○川護岸改修に伴う地質調査業務"));
+        QCOMPARE(rec().ReadingCount, qint16(20));
+        QCOMPARE(rec().Readings[2].FlowRate, 8.2f);
+        QCOMPARE(w->T0[16]->text(), QString("8.2"));
+        QCOMPARE(w->TxbTkeisu[0]->text(), QString("2.08E-5"));
         QVERIFY(!rec().DataChanged);
-        // A later Save asks for a name instead of writing over that file.
-        w->SaveCommand();
-        QCOMPARE(Prompt::recordedFileRequests().size(), 2);
-        QVERIFY(Prompt::recordedFileRequests().last().Save);
-        QCOMPARE(fx.readFile("other.CSE"), Cp932Lines({"\"XYZ999\",\"何か\""}));
     }
 
-    void brokenFileEndsOpenSilently()
+    void unknownFirstFieldKeepsTheShownRecord()
     {
-        fx.writeFile("broken.CSE", Cp932Lines({"\"CST002\",\"途中で切れた\"", "\"No.9\",\"2024/1/1\""}));
-        open(fx.path("broken.CSE"));
-        QVERIFY(Prompt::recordedMessages().isEmpty());
-        QCOMPARE(rec().SavePath, QString());
-        QCOMPARE(w->windowTitle(), Title + "新規データ");
-        // The record is the new record the window shows, not half a file.
-        QCOMPARE(rec().PointName, w->TxbWName[1]->currentText());
+        const QString own = fx.path("own.CSE");
+        QFile::copy(sample("SAMPLE1.CSE"), own);
+        open(own);
+        fx.writeFile("other.CSE", Cp932Lines({"\"XYZ999\",\"何か\""}));
+        Prompt::clearRecorded();
+        open(fx.path("other.CSE"));
+        QCOMPARE(Prompt::recordedMessages().size(), 1);
+        QCOMPARE(Prompt::recordedMessages()[0].Text,
+                 "このファイルは透水試験（定常法）のデータファイルではありません。\r\n" + fx.path("other.CSE"));
+        QCOMPARE(rec().SavePath, own);
+        QCOMPARE(w->windowTitle(), Title + own);
+        QCOMPARE(rec().ReadingCount, qint16(20));
+        QVERIFY(!rec().DataChanged);
+        // A later Save writes the record's own file, never that one.
+        FocusOn(w->TxbJikoku);
+        Type("9");
+        w->SaveCommand();
+        QCOMPARE(fx.readFile("other.CSE"), Cp932Lines({"\"XYZ999\",\"何か\""}));
+        QStringList lines;
+        QVERIFY(ReadTextLines(own, &lines));
+        QVERIFY(lines[1].contains("\"" + w->TxbJikoku->text() + "\""));
+        QVERIFY(!rec().DataChanged);
+    }
+
+    // New and Open ask the exit's question about a changed record first.
+    void newAndOpenAskAboutUnsavedChanges_data()
+    {
+        QTest::addColumn<bool>("openFile");
+        QTest::addColumn<bool>("hasFile");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("goesOn");
+        QTest::addColumn<bool>("saved");
+        const int yes = int(Prompt::Answer::Yes), no = int(Prompt::Answer::No), cancel = int(Prompt::Answer::Cancel);
+        QTest::newRow("new, cancel") << false << true << cancel << false << false;
+        QTest::newRow("new, no") << false << true << no << true << false;
+        QTest::newRow("new, yes saves in place") << false << true << yes << true << true;
+        QTest::newRow("new, yes, save as cancelled") << false << false << yes << false << false;
+        QTest::newRow("open, cancel") << true << true << cancel << false << false;
+        QTest::newRow("open, no") << true << true << no << true << false;
+        QTest::newRow("open, yes saves in place") << true << true << yes << true << true;
+        QTest::newRow("open, yes, save as cancelled") << true << false << yes << false << false;
+    }
+    void newAndOpenAskAboutUnsavedChanges()
+    {
+        QFETCH(bool, openFile);
+        QFETCH(bool, hasFile);
+        QFETCH(int, answer);
+        QFETCH(bool, goesOn);
+        QFETCH(bool, saved);
+        const QString own = fx.path("ask.CSE");
+        QFile::remove(own);
+        if (hasFile) {
+            Prompt::scriptFiles({Chosen(own)});
+            w->SaveAsCommand();
+        }
+        const QByteArray before = fx.readFile("ask.CSE");
+        FocusOn(w->TxbJikoku);
+        Type("10:00");  // still in the box when the command runs
+        Prompt::clearRecorded();
+        Prompt::scriptMessages({Prompt::Answer(answer)});
+        // Save As, when asked for, is cancelled; the open dialog chooses the sample.
+        Prompt::scriptFiles(hasFile ? QList<Prompt::FileAnswer>{Chosen(sample("SAMPLE1.CSE"))}
+                                    : QList<Prompt::FileAnswer>{Prompt::FileAnswer()});
+        openFile ? w->OpenCommand() : w->NewCommand();
+
+        QCOMPARE(Prompt::recordedMessages().size(), 1);
+        const Prompt::MessageRequest &m = Prompt::recordedMessages()[0];
+        QCOMPARE(m.Text, "ファイル " + (hasFile ? own : QString("新規データ")) +
+                             " の内容が変更されています。\r\n\r\n変更を保存しますか。");
+        QCOMPARE(m.Kind, Prompt::Buttons::YesNoCancel);
+        QCOMPARE(m.Symbol, Prompt::Icon::Warning);
+        // The open dialog comes only after the question was answered.
+        QCOMPARE(Prompt::recordedFileRequests().size(), openFile && goesOn ? 1 : (hasFile ? 0 : 1));
+        QCOMPARE(fx.readFile("ask.CSE") != before, saved);
+        if (saved)
+            QVERIFY(fx.readFile("ask.CSE").contains("\"10:00\""));
+        if (!goesOn) {
+            QCOMPARE(rec().TestTime, QString("10:00"));
+            QCOMPARE(w->TxbJikoku->text(), QString("10:00"));
+            QVERIFY(rec().DataChanged);
+        } else if (openFile) {
+            QCOMPARE(rec().SavePath, sample("SAMPLE1.CSE"));
+            QCOMPARE(rec().TestTime, QString("10:20"));
+        } else {
+            QCOMPARE(w->windowTitle(), Title + "新規データ");
+            QCOMPARE(rec().TestTime, QString());
+            QVERIFY(!rec().DataChanged);
+        }
     }
 
     void cancelledOpenChangesNothing()
@@ -268,6 +384,135 @@ private slots:
         QVERIFY(ReadTextLines(fx.path("test1.cse"), &lines));
         QCOMPARE(lines[8], QString("120,10,-1.9"));
         QVERIFY(!rec().DataChanged);
+    }
+
+    // Save As asks before it replaces another existing file; "No" goes back
+    // to the dialog.
+    void saveAsAsksBeforeReplacingAnotherFile_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("secondName");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<bool>("other");
+        QTest::newRow("yes replaces") << int(Prompt::Answer::Yes) << false << true << false;
+        QTest::newRow("no, another name") << int(Prompt::Answer::No) << true << false << true;
+        QTest::newRow("no, then cancel") << int(Prompt::Answer::No) << false << false << false;
+    }
+    void saveAsAsksBeforeReplacingAnotherFile()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, secondName);
+        QFETCH(bool, replaced);
+        QFETCH(bool, other);
+        const QByteArray old = Cp932Lines({"\"CST002\",\"別の試験\""});
+        fx.writeFile("taken.CSE", old);
+        QFile::remove(fx.path("free.CSE"));
+        typeTwoReadings();
+        Prompt::scriptMessages({Prompt::Answer(answer)});
+        QList<Prompt::FileAnswer> files{Chosen(fx.path("taken"))};
+        if (secondName)
+            files << Chosen(fx.path("free.CSE"));
+        Prompt::scriptFiles(files);
+        w->SaveAsCommand();
+
+        QCOMPARE(Prompt::recordedMessages().size(), 1);
+        const Prompt::MessageRequest &m = Prompt::recordedMessages()[0];
+        QCOMPARE(m.Text, "ファイル " + fx.path("taken.CSE") + " は既に存在します。\r\n\r\n上書きしますか。");
+        QCOMPARE(m.Kind, Prompt::Buttons::YesNo);
+        QCOMPARE(m.DefaultButton, 1);
+        QCOMPARE(fx.readFile("taken.CSE") != old, replaced);
+        QCOMPARE(QFile::exists(fx.path("free.CSE")), other);
+        if (replaced || other) {
+            QVERIFY(!rec().DataChanged);
+            QCOMPARE(rec().SavePath, fx.path(replaced ? "taken.CSE" : "free.CSE"));
+        } else {
+            QCOMPARE(Prompt::recordedFileRequests().size(), 2);
+            QCOMPARE(Prompt::recordedFileRequests()[1].ProposedName, fx.path("taken.CSE"));
+            QVERIFY(rec().DataChanged);
+            QCOMPARE(rec().SavePath, QString());
+        }
+
+        // The record's own file is written again without a question.
+        if (!replaced && !other)
+            return;
+        Prompt::clearRecorded();
+        Prompt::scriptFiles({Chosen(rec().SavePath)});
+        w->SaveAsCommand();
+        QVERIFY(Prompt::recordedMessages().isEmpty());
+    }
+
+    // A time that is refused ends the readings the file holds: the rows with
+    // values below it are named before any save, and "No" goes back to them.
+    void rowsBelowAnEmptyTimeAreNamedBeforeSaving_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("save as, no") << "save as" << int(Prompt::Answer::No);
+        QTest::newRow("save as, yes") << "save as" << int(Prompt::Answer::Yes);
+        QTest::newRow("save in place, no") << "save" << int(Prompt::Answer::No);
+        QTest::newRow("save in place, yes") << "save" << int(Prompt::Answer::Yes);
+        QTest::newRow("exit, no") << "exit" << int(Prompt::Answer::No);
+        QTest::newRow("exit, yes") << "exit" << int(Prompt::Answer::Yes);
+        QTest::newRow("new, no") << "new" << int(Prompt::Answer::No);
+    }
+    void rowsBelowAnEmptyTimeAreNamedBeforeSaving()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, answer);
+        const QString file = fx.path("rows.CSE");
+        QFile::remove(file);
+        if (command != "save as") {
+            Prompt::scriptFiles({Chosen(file)});
+            w->SaveAsCommand();
+        }
+        const QByteArray before = fx.readFile("rows.CSE");
+        FocusOn(w->T0[0]);
+        for (int i = 0; i < 5; ++i)
+            for (const QString &s : {QString::number(i * 60), QString("10"), QString::number(-1.5 - 0.1 * i)})
+                TypeEnter(s);
+        FocusOn(w->T0[2]);
+        Type("30");  // row 3: before row 2's 60, refused when the command takes it
+        Prompt::clearRecorded();
+        const bool exits = command == "exit" || command == "new";
+        QList<Prompt::Answer> script;
+        if (exits)
+            script << Prompt::Answer::Yes;  // save the changes
+        script << Prompt::Answer(answer);
+        Prompt::scriptMessages(script);
+        Prompt::scriptFiles({Chosen(file)});
+        bool ended = false;
+        if (command == "save as")
+            w->SaveAsCommand();
+        else if (command == "save")
+            w->SaveCommand();
+        else if (command == "exit")
+            ended = w->ConfirmExit();
+        else
+            w->NewCommand();
+
+        QCOMPARE(w->T0[2]->text(), QString());
+        const QList<Prompt::MessageRequest> &asked = Prompt::recordedMessages();
+        QCOMPARE(asked.size(), exits ? 2 : 1);
+        const Prompt::MessageRequest &m = asked.last();
+        QCOMPARE(m.Text, QString("No.3 の経過時間が空欄のため、次の行は保存されません。\r\nNo.3～No.5\r\n\r\n"
+                                 "このまま保存しますか。\r\n「いいえ」を選ぶと No.3 の行に戻ります。"));
+        QCOMPARE(m.Kind, Prompt::Buttons::YesNo);
+        QCOMPARE(m.DefaultButton, 1);
+        if (answer == int(Prompt::Answer::No)) {
+            QCOMPARE(fx.readFile("rows.CSE"), before);
+            QVERIFY(rec().DataChanged);
+            QVERIFY(!ended);
+            QCOMPARE(Focused(), w->T0[2]);
+            QCOMPARE(rec().Readings[5].WaterLevel, -1.9f);
+            QCOMPARE(w->R0[4]->text(), QString("-1.900"));
+            if (command == "save as")
+                QVERIFY(Prompt::recordedFileRequests().isEmpty());
+        } else {
+            QStringList lines;
+            QVERIFY(ReadTextLines(file, &lines));
+            QCOMPARE(lines.size(), 7 + 2);
+            QCOMPARE(ended, command == "exit");
+        }
     }
 
     void cancelledSaveAsKeepsTheChanges()

@@ -1,9 +1,11 @@
 // The main window's h–t graph and result boxes, drawn on a recording canvas.
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include "support_window.h"
 #include "canvas/recordingcanvas.h"
+#include "dialogs/prompt.h"
 #include "record/mdlmelko.h"
 
 class TstGraph : public QObject {
@@ -81,6 +83,52 @@ private slots:
         QCOMPARE(w->TxbTkeisu[1]->text(), QString("1.900"));
         QCOMPARE(w->TxbTkeisu[0]->text(), rec().KText);
         QVERIFY(!rec().KText.isEmpty());
+    }
+
+    void typeThreeReadings()
+    {
+        FocusOn(w->TxbTdep[0]);
+        for (const char *s : {"5", "6", "0.066"})
+            TypeEnter(s);
+        FocusOn(w->T0[0]);
+        for (const char *s : {"0", "10", "-1.5", "60", "10", "-1.8", "120", "10", "-1.9"})
+            TypeEnter(s);
+    }
+
+    void deleteRedrawsAndDeletingEveryRowLeavesNothing()
+    {
+        typeThreeReadings();
+        FocusOn(w->T0[2]);
+        QTest::mouseClick(w->CmdDel, Qt::LeftButton);
+        QCOMPARE(lines(Canvas::StyleSolid).size(), 1);
+        QCOMPARE(canvas->TextStrings().size(), 2);
+        QCOMPARE(w->TxbTkeisu[1]->text(), QString("1.800"));
+        QCOMPARE(w->LabelX2->text(), QString("60"));
+        for (int i = 0; i < 2; ++i) {
+            FocusOn(w->T0[0]);
+            QTest::mouseClick(w->CmdDel, Qt::LeftButton);
+        }
+        QCOMPARE(rec().Readings[1].WaterLevel, 0.0f);
+        QCOMPARE(canvas->Items().size(), 0);
+        QCOMPARE(w->TxbTkeisu[0]->text(), QString());
+        QCOMPARE(w->TxbTkeisu[1]->text(), QString());
+        QCOMPARE(w->LabelY1->text(), QString("-100"));
+        QCOMPARE(w->LabelY2->text(), QString("0"));
+        QCOMPARE(w->LabelX2->text(), QString("100"));
+    }
+
+    void newShowsTheFirstAxisLabels()
+    {
+        typeThreeReadings();
+        QCOMPARE(w->LabelY1->text(), QString("-2"));
+        Prompt::scriptMessages({Prompt::Answer::No});
+        w->NewCommand();
+        QCOMPARE(rec().ReadingCount, qint16(1));
+        QCOMPARE(canvas->Items().size(), 0);
+        QCOMPARE(w->LabelY1->text(), QString("-100"));
+        QCOMPARE(w->LabelY2->text(), QString("0"));
+        QCOMPARE(w->LabelX2->text(), QString("100"));
+        QCOMPARE(w->TxbTkeisu[1]->text(), QString());
     }
 
     void smallAxisEndsGetDecimals_data()
