@@ -507,6 +507,11 @@ private slots:
             QCOMPARE(w->R0[4]->text(), QString("-1.900"));
             if (command == "save as")
                 QVERIFY(Prompt::recordedFileRequests().isEmpty());
+            // The time typed there now counts, and the rows below it with it.
+            TypeEnter("130");
+            QCOMPARE(w->T0[2]->text(), QString("130.0"));
+            QCOMPARE(rec().Readings[3].ElapsedTime, 130.0f);
+            QCOMPARE(rec().ReadingCount, qint16(5));
         } else {
             QStringList lines;
             QVERIFY(ReadTextLines(file, &lines));
