@@ -1,4 +1,5 @@
 #include "frmgroption.h"
+#include "entrybox.h"
 #include "prompt.h"
 
 #include "record/evaluate.h"
@@ -64,6 +65,7 @@ FrmGrOption::FrmGrOption(AppSettings &settings, TestRecord &record, QWidget *par
         box->setObjectName(name);
         box->setFixedWidth(70);
         box->setAlignment(Qt::AlignRight);
+        KeepStartInView(box);
         box->installEventFilter(this);
         return box;
     };
@@ -181,14 +183,14 @@ void FrmGrOption::ShowOptionFields()
 void FrmGrOption::TakeOptionFields()
 {
     StagedOptions &st = m_settings.Staging;
-    auto whole = [](QLineEdit *box) { return wholeNumber(LeadingNumber(box->text())); };
+    auto whole = [](QLineEdit *box) { return wholeNumber(BoxNumber(box->text())); };
     st.MaxData = whole(m_TxbTousui0);
     st.UnitConversion = m_ChkUnitKansan->isChecked() ? 1 : 0;
     st.WakuWidth1 = whole(m_TxbKenso[0]);
     st.WakuWidth2 = whole(m_TxbKenso[1]);
     st.GraphLineWid = whole(m_TxbKenso[2]);
     st.QLineWid = whole(m_TxbKenso[3]);
-    st.GraphMarkSize = float(LeadingNumber(m_TxbKenso[4]->text()));
+    st.GraphMarkSize = float(BoxNumber(m_TxbKenso[4]->text()));
     auto colour = [](QComboBox *list) { return wholeNumber(LeadingNumber(list->currentText())); };
     st.GraphColor = colour(m_CmbLineCol[0]);
     st.GraphLineCol = colour(m_CmbLineCol[1]);
@@ -233,11 +235,11 @@ void FrmGrOption::moveInCycle(QObject *from, int step)
 
 void FrmGrOption::leaveBox(QLineEdit *box)
 {
-    // The capacity box keeps what was typed; the others show their pattern.
-    if (box == m_TxbKenso[4])
-        box->setText(FormatText(box->text(), QStringLiteral("0.0")));
-    else if (box != m_TxbTousui0)
-        box->setText(FormatText(box->text(), QStringLiteral("0")));
+    // Each box shows the number "ＯＫ(&O)" will take from it: the mark size
+    // with one decimal, the capacity and the widths whole.
+    const QString typed = box->text();
+    box->setText(StoredNumberText(typed, BoxNumber(typed), box == m_TxbKenso[4] ? QStringLiteral("0.0")
+                                                                                 : QStringLiteral("0")));
 }
 
 void FrmGrOption::pressInitialize()
@@ -315,6 +317,7 @@ bool FrmGrOption::takeOverReadings(int newMax)
 void FrmGrOption::pressOK()
 {
     // The boxes show what will be taken, also the one that still has the focus.
+    leaveBox(m_TxbTousui0);
     for (QLineEdit *box : m_TxbKenso)
         leaveBox(box);
     TakeOptionFields();

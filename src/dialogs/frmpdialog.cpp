@@ -1,4 +1,5 @@
 #include "frmpdialog.h"
+#include "entrybox.h"
 #include "papercodes.h"
 #include "printerchoice.h"
 
@@ -132,6 +133,7 @@ void FrmPDialog::buildWindow()
     m_TxbBusu->setObjectName(QStringLiteral("TxbBusu"));
     m_TxbBusu->setFixedWidth(48);
     m_TxbBusu->setAlignment(Qt::AlignRight);
+    KeepStartInView(m_TxbBusu);
     lblCopies->setBuddy(m_TxbBusu);
     m_VScroll1 = new QScrollBar(Qt::Vertical, frPaper);
     m_VScroll1->setObjectName(QStringLiteral("VScroll1"));
@@ -221,7 +223,7 @@ void FrmPDialog::buildWindow()
             m_TxbBusu->setText(QString::number(v));
     });
     connect(m_TxbBusu, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const double n = LeadingNumber(text);
+        const double n = BoxNumber(text);
         if (n >= 1 && n <= 999) {
             m_filling = true;
             m_VScroll1->setValue(int(RoundHalfEven(n)));
@@ -290,15 +292,17 @@ void FrmPDialog::showCopies(int copies)
 
 void FrmPDialog::leaveCopies()
 {
-    const double n = LeadingNumber(m_TxbBusu->text());
+    const double n = BoxNumber(m_TxbBusu->text());
     if (n < 1 || n > 999)
         showCopies(1);
+    else
+        showCopies(validCopies(n));  // "２" or "2.4" shows the 2 copies printed
 }
 
 void FrmPDialog::pressOK()
 {
     leaveCopies();
-    const int copies = validCopies(LeadingNumber(m_TxbBusu->text()));
+    const int copies = validCopies(BoxNumber(m_TxbBusu->text()));
     SetProgramPrinterCodes(m_paperSize, m_paperSource, copies, m_orientation);
     m_settings.ApliPrinter = m_CmbPrName->currentText();
     m_settings.ApliPSize = qint16(m_paperSize);

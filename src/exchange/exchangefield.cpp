@@ -1,4 +1,5 @@
 #include "exchangefield.h"
+#include "dialogs/entrybox.h"
 #include "record/numfmt.h"
 
 #include <QFocusEvent>
@@ -13,7 +14,10 @@ bool movesBetweenFields(Qt::FocusReason reason)
 }
 }  // namespace
 
-ExchangeField::ExchangeField(const QString &pattern, QWidget *parent) : QLineEdit(parent), m_pattern(pattern) {}
+ExchangeField::ExchangeField(const QString &pattern, QWidget *parent) : QLineEdit(parent), m_pattern(pattern)
+{
+    AllowAnyLength(this);
+}
 
 void ExchangeField::focusInEvent(QFocusEvent *e)
 {

@@ -123,6 +123,10 @@ void FrmMelkoMa::ShowRecord()
     for (int i = 0; i < 2; ++i)
         TxbKyoukai[i]->setText(shown.BoundaryDistance[i]);
     TxtKiji->setPlainText(shown.Remarks);
+    // A box that already showed the same text sends no change event: the
+    // numbers still take the values shown, whatever test was open before.
+    for (int f : {FTdep0, FTdep1, FPWL1, FPWL2, FPWL3})
+        headerChanged(f);
 
     OptPackr[shown.TestMethod == 1 ? 1 : 0]->setChecked(true);
     OptWR[shown.AquiferClass == 1 ? 1 : 0]->setChecked(true);

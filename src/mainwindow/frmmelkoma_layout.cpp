@@ -1,6 +1,7 @@
 // The form of FrmMelkoMa as it was drawn: every position and size in twips.
 #include "frmmelkoma.h"
 #include "canvas/canvas.h"
+#include "dialogs/entrybox.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -38,6 +39,8 @@ QLineEdit *FrmMelkoMa::textBox(int left, int top, int width, int height, Qt::Ali
     auto *e = new QLineEdit(m_form);
     e->setGeometry(m_tw.rect(left, top, width, height));
     e->setAlignment(align);
+    AllowAnyLength(e);
+    KeepStartInView(e);
     return e;
 }
 
@@ -49,6 +52,7 @@ static QComboBox *comboBox(QWidget *parent, const TwipScale &tw, int left, int t
     // The list only offers older names; the box never completes what is
     // being typed from it, so the text stored is the text typed.
     c->setCompleter(nullptr);
+    AllowAnyLength(c->lineEdit());
     c->setGeometry(tw.rect(left, top, width, height));
     return c;
 }

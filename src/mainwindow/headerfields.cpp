@@ -88,11 +88,11 @@ void FrmMelkoMa::headerChanged(int field)
     case FJikoku: r.TestTime = text; break;
     case FSikensya: r.Tester = text; break;
     case FPWL5: r.Weather = text; break;
-    case FTdep0: r.SectionDepth[0] = float(LeadingNumber(text)); break;
-    case FTdep1: r.SectionDepth[1] = float(LeadingNumber(text)); break;
-    case FPWL1: r.HoleDiameter = float(LeadingNumber(text)); break;
-    case FPWL2: r.EquilibriumLevel = float(LeadingNumber(text)); break;
-    case FPWL3: r.PipeTopHeight = float(LeadingNumber(text)); break;
+    case FTdep0: r.SectionDepth[0] = float(BoxNumber(text)); break;
+    case FTdep1: r.SectionDepth[1] = float(BoxNumber(text)); break;
+    case FPWL1: r.HoleDiameter = float(BoxNumber(text)); break;
+    case FPWL2: r.EquilibriumLevel = float(BoxNumber(text)); break;
+    case FPWL3: r.PipeTopHeight = float(BoxNumber(text)); break;
     default: break;  // stored on leaving
     }
 }
@@ -133,23 +133,26 @@ void FrmMelkoMa::headerLeave(int field)
         UpdateHistory(2);
         break;
     case FTdep0:
-    case FTdep1:
-        setBoxText(TxbTdep[field - FTdep0], FormatText(TxbTdep[field - FTdep0]->text(), QStringLiteral("0.00")));
+    case FTdep1: {
+        QLineEdit *box = TxbTdep[field - FTdep0];
+        setBoxText(box, StoredNumberText(box->text(), r.SectionDepth[field - FTdep0], QStringLiteral("0.00")));
         if (r.SectionDepth[1] > r.SectionDepth[0] && r.SectionDepth[1] > 0) {
             EvaluateTest(r, MdlMelko().Settings);
             DrawGraph();
         }
         break;
+    }
     case FPWL1:
     case FPWL2: {
         QLineEdit *box = field == FPWL1 ? TxbPWL[1] : TxbPWL[2];
-        setBoxText(box, FormatText(box->text(), QStringLiteral("0.000")));
+        setBoxText(box, StoredNumberText(box->text(), field == FPWL1 ? r.HoleDiameter : r.EquilibriumLevel,
+                                         QStringLiteral("0.000")));
         EvaluateTest(r, MdlMelko().Settings);
         DrawGraph();
         break;
     }
     case FPWL3:
-        setBoxText(TxbPWL[3], FormatText(TxbPWL[3]->text(), QStringLiteral("0.00")));
+        setBoxText(TxbPWL[3], StoredNumberText(TxbPWL[3]->text(), r.PipeTopHeight, QStringLiteral("0.00")));
         break;
     case FKyoukai0:
     case FKyoukai1:
@@ -176,8 +179,8 @@ void FrmMelkoMa::chooseAquiferClass(int i)
     if (r.HoleDiameter == 0 || TxbKyoukai[0]->text().isEmpty() || TxbKyoukai[1]->text().isEmpty())
         return;
     const double d = r.HoleDiameter;
-    const double l1 = LeadingNumber(TxbKyoukai[0]->text());
-    const double l2 = LeadingNumber(TxbKyoukai[1]->text());
+    const double l1 = BoxNumber(TxbKyoukai[0]->text());
+    const double l2 = BoxNumber(TxbKyoukai[1]->text());
     if (std::abs(l1 / d) < 4 && std::abs(l2 / d) < 4)
         OptWR[0]->setChecked(true);
     else

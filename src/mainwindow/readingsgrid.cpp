@@ -26,7 +26,7 @@ void setBoxText(QLineEdit *box, const QString &text)
         box->setText(text);
 }
 
-float boxNumber(const QLineEdit *box) { return float(LeadingNumber(box->text())); }
+float boxNumber(const QLineEdit *box) { return float(BoxNumber(box->text())); }
 }  // namespace
 
 int FrmMelkoMa::gridIndex(QObject *w) const
@@ -150,7 +150,7 @@ void FrmMelkoMa::gridLeave(int index)
 
     if (index >= LevelBase) {
         rd.WaterLevel = boxNumber(R0[v]);
-        setBoxText(R0[v], FormatText(R0[v]->text(), GridFormats(3)));
+        setBoxText(R0[v], StoredNumberText(R0[v]->text(), rd.WaterLevel, GridFormats(3)));
         if (T0[v]->text().isEmpty())
             return;
         EvaluateTest(rc, MdlMelko().Settings);
@@ -168,7 +168,7 @@ void FrmMelkoMa::gridLeave(int index)
             rd.ElapsedTime = 0;
             setBoxText(box, QString());
         } else {
-            setBoxText(box, FormatText(box->text(), GridFormats(0)));
+            setBoxText(box, StoredNumberText(box->text(), rd.ElapsedTime, GridFormats(0)));
         }
         if (rd.WaterLevel != 0) {
             EvaluateTest(rc, MdlMelko().Settings);
@@ -177,7 +177,7 @@ void FrmMelkoMa::gridLeave(int index)
         break;
     case 1: {
         rd.FlowRate = boxNumber(box);
-        setBoxText(box, FormatText(box->text(), GridFormats(1)));
+        setBoxText(box, StoredNumberText(box->text(), rd.FlowRate, GridFormats(1)));
         const float step = rd.ElapsedTime - prev.ElapsedTime;
         if (step > 0) {
             rd.Volume = rd.FlowRate * step;
@@ -187,7 +187,7 @@ void FrmMelkoMa::gridLeave(int index)
     }
     case 2: {
         rd.Volume = boxNumber(box);
-        setBoxText(box, FormatText(box->text(), GridFormats(2)));
+        setBoxText(box, StoredNumberText(box->text(), rd.Volume, GridFormats(2)));
         const float step = rd.ElapsedTime - prev.ElapsedTime;
         if (step > 0) {
             rd.FlowRate = rd.Volume / step;

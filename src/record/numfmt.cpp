@@ -225,10 +225,42 @@ bool IsNumericText(const QString &text)
 
 QString FormatText(const QString &text, const QString &pattern)
 {
-    if (!IsNumericText(text))
+    const QString folded = HalfWidthNumberText(text);
+    if (!IsNumericText(folded))
         return text;
-    const QString t = text.trimmed();
+    const QString t = folded.trimmed();
     return FormatNumber(parseNumber(t, 0, t.size()), pattern);
+}
+
+QString HalfWidthNumberText(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if ((u >= 0xFF10 && u <= 0xFF19) || u == 0xFF0B || u == 0xFF0D || u == 0xFF0E || u == 0xFF25 || u == 0xFF45)
+            c = QChar(char16_t(u - 0xFEE0));  // the full-width block mirrors ASCII 0x21–0x7E
+        else if (u == 0x2212)
+            c = QLatin1Char('-');
+    }
+    return out;
+}
+
+double BoxNumber(const QString &text) { return LeadingNumber(HalfWidthNumberText(text)); }
+
+template <typename T>
+static QString storedText(const QString &typed, T stored, const QString &pattern)
+{
+    return typed.isEmpty() ? typed : FormatNumber(stored, pattern);
+}
+
+QString StoredNumberText(const QString &typed, float stored, const QString &pattern)
+{
+    return storedText(typed, stored, pattern);
+}
+
+QString StoredNumberText(const QString &typed, double stored, const QString &pattern)
+{
+    return storedText(typed, stored, pattern);
 }
 
 double LeadingNumber(const QString &text)

@@ -12,9 +12,29 @@ QString FormatNumber(double value, const QString &pattern);
 QString FormatNumber(float value, const QString &pattern);
 inline QString FormatNumber(int value, const QString &pattern) { return FormatNumber(double(value), pattern); }
 
-// As an entry field rewrites its text on leaving: a text that is a number is
-// formatted through the pattern, any other text passes unchanged.
+// As an entry field rewrites its text on leaving: a text that is a number
+// (full-width number characters folded) is formatted through the pattern,
+// any other text passes unchanged.
 QString FormatText(const QString &text, const QString &pattern);
+
+// A Japanese input method in its full-width mode types "－２．５" or
+// "１．５Ｅ－３" for a number: the full-width digits "０"–"９", signs "＋" "－",
+// point "．" and exponent letters "Ｅ" "ｅ" become their ASCII forms, as does
+// the minus sign "−" (U+2212) that some input methods give for the same key.
+// Nothing else is folded: "ー" is the kana length mark and "，" no decimal
+// point here, so a text with them is no number and the user sees it.
+QString HalfWidthNumberText(const QString &text);
+
+// The number an entry box stores from what the user typed: the leading
+// number of the text after folding (0 when there is none).
+double BoxNumber(const QString &text);
+
+// What a number box shows once the user has left it: the value it stores,
+// through its pattern, never a text that reads as something else ("12abc"
+// stored as 12 shows "12.00", letters stored as 0 show "0.00"). An empty
+// box stays empty.
+QString StoredNumberText(const QString &typed, float stored, const QString &pattern);
+QString StoredNumberText(const QString &typed, double stored, const QString &pattern);
 
 // True when the whole text (surrounding blanks allowed) reads as a number.
 bool IsNumericText(const QString &text);

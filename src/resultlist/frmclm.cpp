@@ -1,5 +1,6 @@
 #include "frmclm.h"
 
+#include "dialogs/entrybox.h"
 #include "dialogs/prompt.h"
 #include "record/mdlmelko.h"
 #include "record/numfmt.h"
@@ -58,10 +59,13 @@ FrmClm::FrmClm(QWidget *parent) : QWidget(parent, Qt::Window)
         m_depth[i] = new QLineEdit(this);
         m_depth[i]->setObjectName(QStringLiteral("SouDep_%1").arg(i));
         m_depth[i]->setAlignment(Qt::AlignRight);
+        AllowAnyLength(m_depth[i]);
+        KeepStartInView(m_depth[i]);
         m_depth[i]->setMaximumWidth(90);
         m_name[i] = new QComboBox(this);
         m_name[i]->setObjectName(QStringLiteral("Kubun_%1").arg(i));
         m_name[i]->setEditable(true);
+        AllowAnyLength(m_name[i]->lineEdit());
         m_name[i]->setInsertPolicy(QComboBox::NoInsert);
         m_name[i]->setMinimumWidth(220);
         m_rowLabel[i]->setBuddy(m_depth[i]);
@@ -74,7 +78,7 @@ FrmClm::FrmClm(QWidget *parent) : QWidget(parent, Qt::Window)
 
         connect(m_depth[i], &QLineEdit::textChanged, this, [this, i](const QString &t) {
             if (!m_showing)
-                table().row(rowOf(i + 1)).Depth = float(LeadingNumber(t));
+                table().row(rowOf(i + 1)).Depth = float(BoxNumber(t));
         });
         connect(m_name[i], &QComboBox::editTextChanged, this, [this, i](const QString &t) {
             if (!m_showing)
@@ -202,10 +206,10 @@ void FrmClm::fillNameLists()
 void FrmClm::depthLeft(int line)
 {
     QLineEdit *box = m_depth[line - 1];
-    const QString text = FormatText(box->text(), QStringLiteral("0.00"));
+    const float typed = float(BoxNumber(box->text()));
     // Depths are held as the box shows them, to two decimals.
-    box->setText(text);
-    table().row(rowOf(line)).Depth = float(LeadingNumber(text));
+    box->setText(StoredNumberText(box->text(), typed, QStringLiteral("0.00")));
+    table().row(rowOf(line)).Depth = float(BoxNumber(box->text()));
 }
 
 void FrmClm::nameLeft(int line)

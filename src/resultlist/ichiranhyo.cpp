@@ -6,6 +6,7 @@
 
 #include "canvas/printer.h"
 #include "dialogs/dialogsentry.h"
+#include "dialogs/entrybox.h"
 #include "dialogs/prompt.h"
 #include "record/listtable.h"
 #include "record/mdlmelko.h"
@@ -145,8 +146,10 @@ IchiranHyo::IchiranHyo(QWidget *parent) : QWidget(parent, Qt::Window)
     for (QLineEdit *box : {m_folder[0], m_prefix[0], m_stratum[0], m_folder[1], m_prefix[1],
                            m_stratum[1], m_folder[2], m_prefix[2], m_stratum[2], m_folder[3],
                            m_prefix[3], m_stratum[3], m_folder[4], m_prefix[4], m_stratum[4],
-                           m_title})
+                           m_title}) {
         box->installEventFilter(this);
+        AllowAnyLength(box);
+    }
 
     // Opening: the set-up from "CNTLIST.DAT" when there is one, else as the run left it.
     ListSetup &setup = MdlMelko().List;

@@ -132,8 +132,12 @@ private slots:
         QTest::newRow("mark 3.27") << "TxbKenso4" << "3.27" << "3.3";
         QTest::newRow("mark 5") << "TxbKenso4" << "5" << "5.0";
         QTest::newRow("width 2.5") << "TxbKenso0" << "2.5" << "3";
-        QTest::newRow("width text") << "TxbKenso3" << "abc" << "abc";
-        QTest::newRow("capacity kept") << "TxbTousui0" << "120.7" << "120.7";
+        // A box never shows a text other than the number taken from it.
+        QTest::newRow("width text") << "TxbKenso3" << "abc" << "0";
+        QTest::newRow("width trailing text") << "TxbKenso1" << "3px" << "3";
+        QTest::newRow("capacity whole") << "TxbTousui0" << "120.7" << "121";
+        QTest::newRow("full-width capacity") << "TxbTousui0" << "１２０" << "120";
+        QTest::newRow("full-width mark") << "TxbKenso4" << "３．２７" << "3.3";
     }
     void leavingABoxShowsItsPattern()
     {

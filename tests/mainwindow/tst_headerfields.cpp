@@ -151,7 +151,7 @@ private slots:
         Type("4x");
         QCOMPARE(rec().SectionDepth[1], 4.0f);
         Enter();
-        QCOMPARE(w->TxbTdep[1]->text(), QString("4x"));  // not a number: stays as typed
+        QCOMPARE(w->TxbTdep[1]->text(), QString("4.00"));  // the number it stores, not the letters
         QCOMPARE(rec().LevelAxisBottom, 0.0f);
         FocusOn(w->TxbTdep[1]);
         Type("6");
@@ -165,7 +165,7 @@ private slots:
         Type("abc");
         QCOMPARE(rec().HoleDiameter, 0.0f);
         Enter();
-        QCOMPARE(w->TxbPWL[1]->text(), QString("abc"));
+        QCOMPARE(w->TxbPWL[1]->text(), QString("0.000"));  // letters store 0 and show it
         QCOMPARE(Focused(), w->TxbPWL[3]);
         FocusOn(w->TxbPWL[1]);
         Type(".0655");

@@ -92,6 +92,48 @@ private slots:
         QCOMPARE(LeadingNumber(text), expected);
     }
 
+    // What a box stores from a full-width text; files keep reading only ASCII
+    // numbers (above).
+    void boxNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folded");
+        QTest::addColumn<double>("number");
+        QTest::newRow("digits") << "１２" << "12" << 12.0;
+        QTest::newRow("sign point exponent") << "－１．５Ｅ＋２" << "-1.5E+2" << -150.0;
+        QTest::newRow("small e, mixed widths") << "２.５ｅ-1" << "2.5e-1" << 0.25;
+        QTest::newRow("minus sign") << "−３" << "-3" << -3.0;
+        QTest::newRow("length mark stays") << "ー３" << "ー3" << 0.0;
+        QTest::newRow("full-width comma stays") << "１，５" << "1，5" << 1.0;
+        QTest::newRow("other full-width letters stay") << "５ｍ" << "5ｍ" << 5.0;
+        QTest::newRow("ascii untouched") << " 7.25x" << " 7.25x" << 7.25;
+    }
+    void boxNumber()
+    {
+        QFETCH(QString, text);
+        QTEST(HalfWidthNumberText(text), "folded");
+        QTEST(BoxNumber(text), "number");
+    }
+
+    void boxShowsWhatItStores_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("formatted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("full-width number") << "－２．５" << "0.000" << "-2.500" << "-2.500";
+        QTest::newRow("letters") << "abc" << "0.00" << "abc" << "0.00";
+        QTest::newRow("trailing letters") << "12abc" << "0.0" << "12abc" << "12.0";
+        QTest::newRow("empty stays empty") << "" << "0.00" << "" << "";
+    }
+    void boxShowsWhatItStores()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, pattern);
+        QTEST(FormatText(typed, pattern), "formatted");
+        QTEST(StoredNumberText(typed, float(BoxNumber(typed)), pattern), "shown");
+    }
+
     void halfEven_data()
     {
         QTest::addColumn<double>("value");

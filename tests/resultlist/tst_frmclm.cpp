@@ -105,11 +105,11 @@ private slots:
         QCOMPARE(w->SouDep(2)->text(), QStringLiteral("3.46"));
         QCOMPARE(MdlMelko().Stratum.Rows[3].Depth, 3.46f);
         QCOMPARE(QApplication::focusWidget(), w->Kubun(2));
-        // A text that is no number stays as typed and empties the row's depth.
+        // A text that is no number shows the depth 0 it stores.
         focusBox(w->SouDep(6));
         typeText(w->SouDep(6), "abc");
         focusBox(w->Kubun(2));
-        QCOMPARE(w->SouDep(6)->text(), QStringLiteral("abc"));
+        QCOMPARE(w->SouDep(6)->text(), QStringLiteral("0.00"));
         QCOMPARE(MdlMelko().Stratum.Rows[7].Depth, 0.0f);
         typeText(w->Kubun(2)->lineEdit(), QStringLiteral("腐植土"));
         QCOMPARE(MdlMelko().Stratum.Rows[3].Name, QStringLiteral("腐植土"));
