@@ -236,10 +236,14 @@ void FrmGrOption::moveInCycle(QObject *from, int step)
 void FrmGrOption::leaveBox(QLineEdit *box)
 {
     // Each box shows the number "ＯＫ(&O)" will take from it: the mark size
-    // with one decimal, the capacity and the widths whole.
+    // with one decimal, the widths whole through their pattern, the capacity
+    // as the whole number taken (halves to the even neighbour).
     const QString typed = box->text();
-    box->setText(StoredNumberText(typed, BoxNumber(typed), box == m_TxbKenso[4] ? QStringLiteral("0.0")
-                                                                                 : QStringLiteral("0")));
+    if (box == m_TxbTousui0)
+        box->setText(StoredNumberText(typed, double(wholeNumber(BoxNumber(typed))), QStringLiteral("0")));
+    else
+        box->setText(StoredNumberText(typed, BoxNumber(typed), box == m_TxbKenso[4] ? QStringLiteral("0.0")
+                                                                                     : QStringLiteral("0")));
 }
 
 void FrmGrOption::pressInitialize()

@@ -136,6 +136,7 @@ private slots:
         QTest::newRow("width text") << "TxbKenso3" << "abc" << "0";
         QTest::newRow("width trailing text") << "TxbKenso1" << "3px" << "3";
         QTest::newRow("capacity whole") << "TxbTousui0" << "120.7" << "121";
+        QTest::newRow("capacity half to even") << "TxbTousui0" << "150.5" << "150";
         QTest::newRow("full-width capacity") << "TxbTousui0" << "１２０" << "120";
         QTest::newRow("full-width mark") << "TxbKenso4" << "３．２７" << "3.3";
     }

@@ -241,6 +241,14 @@ private slots:
         QCOMPARE(bar->value(), 1);
         bar->setValue(999);
         QCOMPARE(box->text(), QStringLiteral("999"));
+        // Full-width digits are a number; the box shows the count taken.
+        box->setFocus();
+        box->selectAll();
+        QKeyEvent wide(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("２.４"));
+        QApplication::sendEvent(box, &wide);
+        QCOMPARE(bar->value(), 2);
+        child<QComboBox>(w, "CmbPSize")->setFocus();
+        QCOMPARE(box->text(), QStringLiteral("2"));
         box->setFocus();
         box->setText(QStringLiteral("abc"));
         child<QPushButton>(w, "CmdOK")->click();

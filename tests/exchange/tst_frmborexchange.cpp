@@ -255,6 +255,9 @@ void TestFrmBorExchange::enteringSelectsLeavingFormats_data()
     QTest::newRow("X") << 11 << "12.3456" << "12.346";
     QTest::newRow("Y negative") << 12 << "-7.1" << "-7.100";
     QTest::newRow("DL") << 13 << "3" << "3.00";
+    QTest::newRow("full-width degrees") << 3 << "３５" << "35";
+    QTest::newRow("full-width seconds") << 5 << "５．１" << "5.1000";
+    QTest::newRow("full-width negative Y") << 12 << "－７．１" << "-7.100";
     QTest::newRow("not a number stays") << 10 << "不明" << "不明";
     QTest::newRow("empty stays empty") << 11 << "" << "";
     QTest::newRow("text fields keep numbers as typed") << 2 << "12.4" << "12.4";

@@ -111,6 +111,13 @@ private slots:
         focusBox(w->Kubun(2));
         QCOMPARE(w->SouDep(6)->text(), QStringLiteral("0.00"));
         QCOMPARE(MdlMelko().Stratum.Rows[7].Depth, 0.0f);
+        // Full-width digits from the input method are a depth.
+        focusBox(w->SouDep(6));
+        typeText(w->SouDep(6), QStringLiteral("１２．３４５"));
+        QCOMPARE(MdlMelko().Stratum.Rows[7].Depth, 12.345f);
+        focusBox(w->Kubun(2));
+        QCOMPARE(w->SouDep(6)->text(), QStringLiteral("12.35"));
+        QCOMPARE(MdlMelko().Stratum.Rows[7].Depth, 12.35f);
         typeText(w->Kubun(2)->lineEdit(), QStringLiteral("腐植土"));
         QCOMPARE(MdlMelko().Stratum.Rows[3].Name, QStringLiteral("腐植土"));
         QTest::keyClick(w->Kubun(2)->lineEdit(), Qt::Key_Return);
