@@ -11,8 +11,10 @@ public:
     explicit StartInView(QLineEdit *box) : QObject(box)
     {
         box->installEventFilter(this);
-        connect(box, &QLineEdit::textChanged, this, [box] {
-            if (!box->hasFocus())
+        // Setting a text, also the one already shown, puts the caret at its
+        // end; where nobody types, the caret belongs at the start.
+        connect(box, &QLineEdit::cursorPositionChanged, this, [box](int, int now) {
+            if (now != 0 && !box->hasFocus())
                 box->setCursorPosition(0);
         });
     }

@@ -193,6 +193,14 @@ private slots:
         w->RefreshGrid();
         QCOMPARE(w->T0[1]->cursorPosition(), 0);
         QCOMPARE(w->R0[1]->cursorPosition(), 0);
+        // The result boxes too.
+        FocusOn(w->T0[0]);
+        for (const QString &s : {"0", "10", "-2.5", "60", "10", "-2.8", "120", "10", "-12345678"})
+            TypeEnter(s);
+        QCOMPARE(w->TxbTkeisu[1]->text(), QStringLiteral("12345678.000"));
+        QCOMPARE(w->TxbTkeisu[1]->cursorPosition(), 0);
+        w->DrawGraph();  // the same text again, which Qt puts with the caret at its end
+        QCOMPARE(w->TxbTkeisu[1]->cursorPosition(), 0);
         // A box the user is typing in keeps the caret where it is.
         FocusOn(w->TxbPWL[2]);
         Type("-12345678901");
