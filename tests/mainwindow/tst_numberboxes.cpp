@@ -119,6 +119,20 @@ private slots:
         QTEST(b->text(), "shown");
     }
 
+    // The boundary distances are kept as the text shown; full-width digits
+    // are a distance too, and choose the aquifer class.
+    void fullWidthDistances()
+    {
+        FocusOn(w->TxbKyoukai[0]);
+        Type("０．２");
+        FocusOn(w->TxbKyoukai[1]);
+        Type("０．２５");
+        FocusOn(w->TxbWName[0]);
+        QCOMPARE(rec().BoundaryDistance[0], QStringLiteral("0.20"));
+        QCOMPARE(w->TxbKyoukai[1]->text(), QStringLiteral("0.25"));
+        X
+    }
+
     void fullWidthReadingsAreSaved()
     {
         FocusOn(w->T0[0]);
