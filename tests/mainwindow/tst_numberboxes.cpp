@@ -130,7 +130,7 @@ private slots:
         FocusOn(w->TxbWName[0]);
         QCOMPARE(rec().BoundaryDistance[0], QStringLiteral("0.20"));
         QCOMPARE(w->TxbKyoukai[1]->text(), QStringLiteral("0.25"));
-        X
+        QCOMPARE(int(rec().AquiferClass), 0);  // 3.0 D and 3.8 D: "L'＜4D"
     }
 
     void fullWidthReadingsAreSaved()
