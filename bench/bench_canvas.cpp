@@ -7,7 +7,7 @@
 
 namespace {
 
-void drawTablePage(Canvas &c)
+void drawTablePage(Canvas &c, float fontScale)
 {
     c.SetScaleLeft(-15);
     c.SetScaleTop(-13);
@@ -19,7 +19,7 @@ void drawTablePage(Canvas &c)
     for (int k = 1; k < 7; ++k)
         c.Line(25.0f * k, 10, 25.0f * k, 250);
     c.SetFontName(FontNames::Mincho);
-    c.SetFontSize(ScaledSize(9));
+    c.SetFontSize(9 * fontScale);
     for (int r = 0; r < 40; ++r) {
         PrintCentred(c, QStringLiteral("試験%1").arg(r), 0, 10 + 6 * r, 25, 16 + 6 * r);
         c.SetFontName(FontNames::PGothic);
@@ -32,7 +32,7 @@ void drawTablePage(Canvas &c)
     c.SetCurrentX(2);
     c.SetCurrentY(252);
     FlowText(c, QStringLiteral("備考：試験区間は砂礫層で、試験前に平衡水位を測定した。").repeated(4), 2, 176, 268);
-    PrintUpward(c, QStringLiteral("株式会社メルコ地質調査"), -14, 250, ScaledSize(8));
+    PrintUpward(c, QStringLiteral("株式会社メルコ地質調査"), -14, 250, 8 * fontScale);
 }
 
 }  // namespace
@@ -42,13 +42,14 @@ class BenchCanvas : public QObject {
 private slots:
     void previewPage()
     {
-        ImageCanvas preview(ImageCanvas::PreviewKind, QSize(794, 1123));
+        auto previewImage = MakePreviewCanvas(QSize(794, 1123));
+        ImageCanvas &preview = *previewImage;
         preview.SetScaleWidth(210);
         preview.SetScaleHeight(297);
-        Drawing().FontScale = 794.0f * 15 / 11906;
+        const float fontScale = 794.0f * 15 / 11906;
         QBENCHMARK {
             preview.Cls();
-            drawTablePage(preview);
+            drawTablePage(preview, fontScale);
             preview.Image();
         }
     }
@@ -56,10 +57,9 @@ private slots:
     {
         RecordingCanvas rec;
         rec.SetScaleMode(Canvas::ScaleMillimetres);
-        Drawing().FontScale = 1;
         QBENCHMARK {
             rec.Cls();
-            drawTablePage(rec);
+            drawTablePage(rec, 1);
         }
     }
 };

@@ -63,7 +63,8 @@ void BenchSheet::previewPage()
     set.SheetVersion = qint16(version);
     TestRecord rec = BenchRecord(20, set);
     const int h = qRound(0.9 * 1080), w = qRound(h * 210.0 / 297.0);
-    ImageCanvas preview(ImageCanvas::PreviewKind, QSize(w, h), 96);
+    auto previewImage = MakePreviewCanvas(QSize(w, h), 96);
+    ImageCanvas &preview = *previewImage;
     preview.SetScaleWidth(210);
     preview.SetScaleHeight(297);
     SheetPaper paper;
@@ -71,13 +72,11 @@ void BenchSheet::previewPage()
     paper.PrintableHeight = 288.6;
     SheetState s;
     PrepareDataSheet(s, rec, set, paper, float(w / 96.0 * 25.4 / 210));
-    SetActiveCanvas(&preview);
     QBENCHMARK {
         preview.Cls();
-        DrawDataSheet(s, rec, set, QStringLiteral("株式会社　メルコ地質"));
+        DrawDataSheet(SheetPage(preview, s), s, rec, set, QStringLiteral("株式会社　メルコ地質"));
         preview.Image();  // ends the painter: the page is complete
     }
-    SetActiveCanvas(nullptr);
 }
 
 void BenchSheet::printAllPages_data()
@@ -103,12 +102,10 @@ void BenchSheet::printAllPages()
             SetPageLabel(s);
             printer.SetScaleMode(Canvas::ScaleMillimetres);
             SetPrinterValues(s, set);
-            SetActiveCanvas(&printer);
-            DrawDataSheet(s, rec, set, QStringLiteral("株式会社　メルコ地質"));
+            DrawDataSheet(SheetPage(printer, s), s, rec, set, QStringLiteral("株式会社　メルコ地質"));
             printer.EndDoc();
         }
     }
-    SetActiveCanvas(nullptr);
     SetPrinterOutputFile(QString());
 }
 

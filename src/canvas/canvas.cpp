@@ -36,13 +36,17 @@ constexpr float SmallestPointSize = 0.5f;
 
 void InstallFontSubstitutes()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    for (const FontMapping &m : FontMap)
-        QFont::insertSubstitution(QString::fromUtf8(m.name), QString::fromUtf8(m.family));
+    static const bool installed = [] {
+        for (const FontMapping &m : FontMap)
+            QFont::insertSubstitution(QString::fromUtf8(m.name), QString::fromUtf8(m.family));
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
+
+// Every program and test that draws has an application object: the stand-ins
+// are in place from its construction on, before the first page is drawn.
+Q_COREAPP_STARTUP_FUNCTION(InstallFontSubstitutes)
 
 bool IsVerticalFontName(const QString &fontName)
 {
@@ -60,7 +64,6 @@ QString StandInFamily(const QString &fontName)
 
 QFont ProgramFont(const QString &fontName, float pointSize, bool bold)
 {
-    InstallFontSubstitutes();
     QFont f(StandInFamily(fontName));
     f.setPointSizeF(std::max(pointSize, SmallestPointSize));
     f.setBold(bold);
@@ -292,14 +295,16 @@ void Canvas::Circle(float x, float y, float r, std::optional<QColor> color)
 }
 
 namespace {
+// Made once (the first measuring thread makes it, the others wait) and only
+// read afterwards.
 const QPaintDevice *referenceMetricDevice()
 {
-    static QImage *image = nullptr;
-    if (!image) {
-        image = new QImage(1, 1, QImage::Format_RGB32);
-        image->setDotsPerMeterX(qRound(TextMetricResolution / 0.0254));
-        image->setDotsPerMeterY(qRound(TextMetricResolution / 0.0254));
-    }
+    static const QImage *const image = [] {
+        auto *img = new QImage(1, 1, QImage::Format_RGB32);
+        img->setDotsPerMeterX(qRound(TextMetricResolution / 0.0254));
+        img->setDotsPerMeterY(qRound(TextMetricResolution / 0.0254));
+        return img;
+    }();
     return image;
 }
 }  // namespace
@@ -454,47 +459,6 @@ void RenderItem(QPainter &p, const DrawnItem &item, double dotsPerInch)
     }
 }
 
-// ---------------------------------------------------------------- page state
-
-namespace {
-
-// Stands in while no target is set: measures like a screen, draws nothing.
-class NullCanvas : public Canvas {
-public:
-    NullCanvas() { ResetScale(); }
-
-protected:
-    QRectF drawableDeviceRect() const override { return QRectF(0, 0, 794, 1123); }
-    double dotsPerInch() const override { return 96; }
-    void output(const DrawnItem &) override {}
-};
-
-}  // namespace
-
-DrawingState &Drawing()
-{
-    static DrawingState state;
-    return state;
-}
-
-Canvas &ActiveCanvas()
-{
-    if (Drawing().ActiveCanvas)
-        return *Drawing().ActiveCanvas;
-    static NullCanvas *none = new NullCanvas;
-    return *none;
-}
-
-void SetActiveCanvas(Canvas *canvas)
-{
-    Drawing().ActiveCanvas = canvas;
-}
-
-float ScaledSize(float baseSize)
-{
-    return baseSize * Drawing().FontScale;
-}
-
 // ---------------------------------------------------------------- idioms
 
 void PlaceCentred(Canvas &c, const QString &s, float xc, float yc)
@@ -521,11 +485,6 @@ void PrintRight(Canvas &c, const QString &s, float xr, float y)
     PrintRight(c, s, xr);
 }
 
-float ShrinkToFit(Canvas &c, const QString &s, float a, float d, float b, float w)
-{
-    return ShrinkToFit(c, s, a, d, b, w, Drawing().FontScale);
-}
-
 float ShrinkToFit(Canvas &c, const QString &s, float a, float d, float b, float w, float fontScale)
 {
     // Sizes are counted from the start size (a − k·d) rather than lowered
@@ -544,12 +503,12 @@ float ShrinkToFit(Canvas &c, const QString &s, float a, float d, float b, float 
     return size;
 }
 
-void PrintRaised(Canvas &c, const QString &unit)
+void PrintRaised(Canvas &c, const QString &unit, float ratio)
 {
     const float size = c.FontSize();
     for (const QChar ch : unit) {
         if (ch == QLatin1Char('3')) {
-            c.SetFontSize(size * 0.7f);
+            c.SetFontSize(size * ratio);
             c.PrintText(QString(ch), true);
             c.SetFontSize(size);
         } else {
@@ -559,11 +518,11 @@ void PrintRaised(Canvas &c, const QString &unit)
 }
 
 void PrintPowerOfTen(Canvas &c, const QString &mantissaAndTimes, const QString &exponent, float size,
-                     float exponentSize)
+                     float exponentSize, float fontScale)
 {
-    c.SetFontSize(ScaledSize(size));
+    c.SetFontSize(size * fontScale);
     c.PrintText(mantissaAndTimes, true);
-    c.SetFontSize(ScaledSize(exponentSize));
+    c.SetFontSize(exponentSize * fontScale);
     c.PrintText(exponent, true);
 }
 
@@ -625,15 +584,9 @@ void PrintSpreadDown(Canvas &c, const QString &name, const QString &unit, float 
 
 // ---------------------------------------------------------------- image target
 
-ImageCanvas::ImageCanvas(Kind kind, QSize pixels, double dpi)
-    : m_kind(kind)
-    , m_dpi(dpi > 0 ? dpi : 96)
+ImageCanvas::ImageCanvas(QSize pixels, double dpi)
+    : m_dpi(dpi > 0 ? dpi : 96)
 {
-    InstallFontSubstitutes();
-    // The system window colour behind a preview, white behind the graph.
-    m_background = Qt::white;
-    if (kind == PreviewKind && qGuiApp)
-        m_background = QGuiApplication::palette().color(QPalette::Base);
     Resize(pixels);
 }
 
@@ -698,16 +651,19 @@ void ImageCanvas::output(const DrawnItem &item)
 {
     if (!m_painter) {
         m_painter = std::make_unique<QPainter>(&m_image);
-        m_painter->setRenderHint(QPainter::TextAntialiasing, m_kind != PictureKind);
+        m_painter->setRenderHint(QPainter::TextAntialiasing, m_smoothText);
     }
     RenderItem(*m_painter, item, m_dpi);
     if (m_changed)
         m_changed();
 }
 
-std::unique_ptr<ImageCanvas> MakePicture1Canvas(QSize pixels)
+std::unique_ptr<ImageCanvas> MakePreviewCanvas(QSize pixels, double dpi)
 {
-    auto c = std::make_unique<ImageCanvas>(ImageCanvas::PictureKind, pixels);
-    c->Scale(0, 200, 375, 0);
+    auto c = std::make_unique<ImageCanvas>(pixels, dpi);
+    if (qGuiApp) {
+        c->SetBackground(QGuiApplication::palette().color(QPalette::Base));
+        c->Cls();
+    }
     return c;
 }

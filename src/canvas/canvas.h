@@ -1,7 +1,8 @@
 #pragma once
 // The drawing surface. Every page, preview and the main window's graph is
-// drawn through a Canvas; the drawing routines never name their target but
-// draw on Drawing().ActiveCanvas, so one routine serves preview and paper.
+// drawn through a Canvas; a page routine is handed its target (a PageTarget:
+// the canvas and where the page lies on it), so one routine serves preview
+// and paper, and two pages can be drawn at once on different threads.
 //
 // Coordinates are in the canvas's current unit (ScaleMode): twips, pixels,
 // millimetres or a user scale installed with ScaleWidth/ScaleHeight or Scale.
@@ -35,8 +36,9 @@ inline const QString VerticalGothic = QStringLiteral("@ＭＳ ゴシック");
 
 // Maps the MS font names onto the installed IPA fonts ("ＭＳ 明朝" →
 // IPAMincho, "ＭＳ Ｐゴシック" → IPAPGothic, "ＭＳ ゴシック" → IPAGothic).
-// Safe to call more than once; the canvases call it themselves before their
-// first font is made, the main window calls it at start-up.
+// Done once when the application object is made, before any drawing (Qt's
+// substitution table is not guarded against drawing threads); calling it
+// again does nothing.
 void InstallFontSubstitutes();
 
 // The family that stands in for a program font name ("@" prefix ignored);
@@ -216,29 +218,19 @@ QPen ItemPen(const DrawnItem &item, double dotsPerInch);
 // Renders an item with a painter whose device coordinates are the item's.
 void RenderItem(QPainter &p, const DrawnItem &item, double dotsPerInch);
 
-// ---------------------------------------------------------------- page state
+// ---------------------------------------------------------------- page target
 
-// Drawing state shared by all page-drawing routines.
-struct DrawingState {
-    Canvas *ActiveCanvas = nullptr;
-    float FontScale = 1;   // applied to every base font size of a page
+// What a page routine draws on and where the page lies there. The window
+// that draws a page builds one for it; nothing of it is kept between pages.
+struct PageTarget {
+    Canvas &canvas;
+    float FontScale = 1;   // applied to every base font size of the page
     float PageLeft = 0;    // mm, the drawable left edge to the page's x = 0
     float PageTop = 0;     // mm, the like vertical value
-    QList<float> ColX;     // x grid of the page being drawn, mm
-    QList<float> RowY;     // y grid of the page being drawn, mm
-    qint16 PageCount = 1;
-    QString PageLabel;
+    QString PageLabel;     // page number text; empty on a page of one
+    // A base size in points times FontScale.
+    float ScaledSize(float baseSize) const { return baseSize * FontScale; }
 };
-
-DrawingState &Drawing();
-
-// The canvas the routines draw on: Drawing().ActiveCanvas, or a canvas that
-// draws nothing while none is set, so a stray call cannot crash.
-Canvas &ActiveCanvas();
-void SetActiveCanvas(Canvas *canvas);
-
-// A base size in points times FontScale.
-float ScaledSize(float baseSize);
 
 // ---------------------------------------------------------------- idioms
 
@@ -254,18 +246,18 @@ void PrintRight(Canvas &c, const QString &s, float xr);
 void PrintRight(Canvas &c, const QString &s, float xr, float y);
 
 // 3. Shrink to fit: base size a, step d, floor b, available width w. Sets the
-// font size (base × FontScale of Drawing()) and returns the base size chosen.
-float ShrinkToFit(Canvas &c, const QString &s, float a, float d, float b, float w);
+// font size (base × fontScale) and returns the base size chosen.
 float ShrinkToFit(Canvas &c, const QString &s, float a, float d, float b, float w, float fontScale);
 
 // 4. Raised characters: prints the text one character at a time with keep
-// on line, each "3" at 0.7 times the current size; the size is restored.
-void PrintRaised(Canvas &c, const QString &unit);
+// on line from the current position, each "3" at `ratio` of the current
+// size (m3, cm3); the size is restored.
+void PrintRaised(Canvas &c, const QString &unit, float ratio = 0.7f);
 // A power of ten: mantissaAndTimes (e.g. "2.35×10") at `size`, then the
-// exponent at `exponentSize` (base sizes × FontScale), both keep on line.
+// exponent at `exponentSize` (base sizes × fontScale), both keep on line.
 // Leaves the exponent size set.
 void PrintPowerOfTen(Canvas &c, const QString &mantissaAndTimes, const QString &exponent,
-                     float size = 10, float exponentSize = 7);
+                     float size, float exponentSize, float fontScale);
 
 // 5. Text flow from the current position, left edge xl, right limit xr,
 // bottom limit yb. Returns the number of characters of the text consumed
@@ -287,24 +279,26 @@ void PrintSpreadDown(Canvas &c, const QString &name, const QString &unit, float 
 
 // ---------------------------------------------------------------- image target
 
-// An off-screen image that a window shows and repaints from: the preview
-// windows (background: the system window colour) and the main window's graph
-// box Picture1 (background white). Drawing persists until Cls.
+// An off-screen image that a window shows and repaints from (the preview
+// windows, the main window's graph box), or that a page is drawn into away
+// from any window. Drawing persists until Cls.
 
 class ImageCanvas : public Canvas {
 public:
-    enum Kind { PreviewKind, PictureKind };
-    // `dpi` is the screen resolution the image stands for (96: 15 twips a pixel).
-    explicit ImageCanvas(Kind kind, QSize pixels = QSize(1, 1), double dpi = 96);
+    // `dpi` is the screen resolution the image stands for (96: 15 twips a
+    // pixel). The background is white until SetBackground.
+    explicit ImageCanvas(QSize pixels = QSize(1, 1), double dpi = 96);
     ~ImageCanvas() override;
 
-    Kind kind() const { return m_kind; }
     // New size in pixels: the drawing is cleared and the current ScaleMode
     // re-installed (a user scale keeps its numbers over the new area).
     void Resize(QSize pixels);
     QSize PixelSize() const;
+    // The colour Cls and Resize clear to.
     void SetBackground(const QColor &c);
     QColor Background() const { return m_background; }
+    // Text drawn smoothed (the default) or with hard edges.
+    void SetSmoothText(bool smooth) { m_smoothText = smooth; }
 
     void Cls() override;
     bool EndDoc() override { return true; }
@@ -320,14 +314,14 @@ protected:
     void output(const DrawnItem &item) override;
 
 private:
-    Kind m_kind;
     double m_dpi;
-    QColor m_background;
+    QColor m_background = Qt::white;
+    bool m_smoothText = true;
     mutable QImage m_image;
     mutable std::unique_ptr<QPainter> m_painter;
     std::function<void()> m_changed;
 };
 
-// The main window's graph box: a picture image with the fixed user scale
-// x 0-375 left to right and y 200 at the top to 0 at the bottom.
-std::unique_ptr<ImageCanvas> MakePicture1Canvas(QSize pixels);
+// A preview window's page image: the system window colour behind the page.
+// For the GUI thread (it reads the application's palette).
+std::unique_ptr<ImageCanvas> MakePreviewCanvas(QSize pixels = QSize(1, 1), double dpi = 96);

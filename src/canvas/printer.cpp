@@ -59,7 +59,6 @@ bool ProgramPrinterUsable()
 PrinterCanvas::PrinterCanvas(QPrinter &printer)
     : m_printer(printer)
 {
-    InstallFontSubstitutes();
     RefreshGeometry();
     ResetScale();
 }

@@ -7,7 +7,6 @@ RecordingCanvas::RecordingCanvas(QSizeF paperMm, QMarginsF unprintableMm, double
     , m_marginsMm(unprintableMm)
     , m_dpi(dpi > 0 ? dpi : 600)
 {
-    InstallFontSubstitutes();
     ResetScale();
 }
 

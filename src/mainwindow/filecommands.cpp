@@ -502,7 +502,7 @@ void FrmMelkoMa::DataSheetCommand()
     CommitFocusedEntry();
     if (rec().ReadingCount <= 1)
         return;
-    OpenDataSheet(this);
+    OpenDataSheet(this, [this] { RefreshGrid(); });
 }
 
 void FrmMelkoMa::ResultListCommand()

@@ -4,11 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-QRect TwipScale::rect(int left, int top, int width, int height) const
-{
-    return QRect((*this)(left), (*this)(top), (*this)(width), (*this)(height));
-}
-
 namespace {
 // One line of a narrow label; `underline` is the index of the access-key
 // character in it, or -1.

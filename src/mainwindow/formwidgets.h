@@ -4,20 +4,9 @@
 // its option button (the raised "3" of "cm3").
 #include <QLabel>
 
+#include "dialogs/twips.h"
+
 class QAbstractButton;
-
-// Positions and sizes of the form are kept in twips, as the form was drawn;
-// 1440 twips are one inch of the screen's logical resolution.
-class TwipScale {
-public:
-    explicit TwipScale(double logicalDpi = 96) : m_dpi(logicalDpi) {}
-    int operator()(int twips) const { return qRound(twips * m_dpi / 1440.0); }
-    QRect rect(int left, int top, int width, int height) const;
-    double dpi() const { return m_dpi; }
-
-private:
-    double m_dpi;
-};
 
 // A narrow label: each character on a line of its own, half-width
 // characters side by side while they fit the width. The access key of the

@@ -41,7 +41,6 @@ FrmMelkoMa::FrmMelkoMa(QWidget *parent) : QMainWindow(parent), m_tw(screenDpi())
     setFixedSize(sizeHint());
     // The data-sheet command redisplays the grid once the preview is up,
     // before it checks the paper.
-    SetDataSheetGridRefresh([this] { RefreshGrid(); });
 
     MelkoState &m = MdlMelko();
     TestRecord &rec = m.Record;
@@ -89,13 +88,7 @@ FrmMelkoMa::FrmMelkoMa(QWidget *parent) : QMainWindow(parent), m_tw(screenDpi())
     UpdateUnitCaptions();
 }
 
-FrmMelkoMa::~FrmMelkoMa()
-{
-    SetDataSheetGridRefresh(nullptr);
-    // No drawing routine may find a canvas that is gone.
-    if (Drawing().ActiveCanvas == Picture1->canvas() || (m_testCanvas && Drawing().ActiveCanvas == m_testCanvas))
-        SetActiveCanvas(nullptr);
-}
+FrmMelkoMa::~FrmMelkoMa() = default;
 
 Canvas *FrmMelkoMa::GraphCanvas() const
 {
@@ -202,6 +195,14 @@ void FrmMelkoMa::closeEvent(QCloseEvent *event)
 
 // --- the graph --------------------------------------------------------------
 
+std::unique_ptr<ImageCanvas> MakePicture1Canvas(QSize pixels)
+{
+    auto c = std::make_unique<ImageCanvas>(pixels);
+    c->SetSmoothText(false);
+    c->Scale(0, 200, 375, 0);
+    return c;
+}
+
 GraphBox::GraphBox(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -253,14 +254,22 @@ void FrmMelkoMa::DrawGraph()
     const TestRecord &rec = MdlMelko().Record;
     if (rec.LevelAxisTop - rec.LevelAxisBottom == 0 || rec.TimeAxisMax <= 0)
         return;
-    Canvas *c = GraphCanvas();
-    SetActiveCanvas(c);
-    const double fy = 200.0 / (double(rec.LevelAxisTop) - double(rec.LevelAxisBottom));
-    const double fx = 375.0 / double(rec.TimeAxisMax);
-
     LabelX2->setText(FormatNumber(rec.TimeAxisMax, QStringLiteral("0")));
     LabelY1->setText(axisLabel(rec.LevelAxisBottom));
     LabelY2->setText(axisLabel(rec.LevelAxisTop));
+
+    DrawLevelGraph(*GraphCanvas(), rec);
+
+    TxbTkeisu[0]->setText(rec.KText);
+    const int last = qBound(0, int(rec.ReadingCount), rec.maxData());
+    TxbTkeisu[1]->setText(FormatNumber(rec.Readings[last].HeadDiff, QStringLiteral("0.000")));
+}
+
+void DrawLevelGraph(Canvas &canvas, const TestRecord &rec)
+{
+    Canvas *c = &canvas;
+    const double fy = 200.0 / (double(rec.LevelAxisTop) - double(rec.LevelAxisBottom));
+    const double fx = 375.0 / double(rec.TimeAxisMax);
 
     c->Cls();
     // The grid is fixed: 15 columns and 8 rows whatever the axis values.
@@ -290,8 +299,4 @@ void FrmMelkoMa::DrawGraph()
         py = y;
     }
     c->SetForeColor(PaletteColor(0));
-
-    TxbTkeisu[0]->setText(rec.KText);
-    const int last = qBound(0, int(rec.ReadingCount), rec.maxData());
-    TxbTkeisu[1]->setText(FormatNumber(rec.Readings[last].HeadDiff, QStringLiteral("0.000")));
 }

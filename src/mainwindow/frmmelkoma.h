@@ -24,6 +24,7 @@ class ImageCanvas;
 class GraphBox;
 struct FileError;
 enum class ReadResult;
+struct TestRecord;
 
 class FrmMelkoMa : public QMainWindow {
     Q_OBJECT
@@ -197,6 +198,15 @@ private:
 };
 
 // The white graph box; it shows the drawing of its picture canvas.
+// The graph box's picture: white, text with hard edges, and the fixed user
+// scale x 0-375 left to right and y 200 at the top to 0 at the bottom.
+std::unique_ptr<ImageCanvas> MakePicture1Canvas(QSize pixels);
+
+// The h–t graph of the record on a picture of that scale: the fixed grid of
+// 15 columns and 8 rows, the levels as a curve with a mark at each reading.
+// The record's axes must span something (top ≠ bottom, time maximum > 0).
+void DrawLevelGraph(Canvas &c, const TestRecord &rec);
+
 class GraphBox : public QWidget {
 public:
     explicit GraphBox(QWidget *parent);

@@ -1,6 +1,7 @@
 #include "frmclm.h"
 
 #include "dialogs/entrybox.h"
+#include "dialogs/pageprint.h"
 #include "dialogs/prompt.h"
 #include "record/mdlmelko.h"
 #include "record/numfmt.h"
@@ -22,7 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-FrmClm *g_open = nullptr;
 const QString NameFile = QStringLiteral("STVITEM.TXT");
 
 QString rowLabel(int row)
@@ -154,7 +154,7 @@ FrmClm::FrmClm(QWidget *parent) : QWidget(parent, Qt::Window)
     adjustSize();
     if (QScreen *s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
-    g_open = this;
+    OneOpenWindow<FrmClm>::Register(this);
 }
 
 FrmClm::~FrmClm()
@@ -162,18 +162,14 @@ FrmClm::~FrmClm()
     // Destroyed with its owner, without a close: the names are kept all the same.
     if (!m_namesSaved)
         WriteStratumNames(ProgramFile(NameFile), m_names);
-    if (g_open == this)
-        g_open = nullptr;
 }
 
-FrmClm *FrmClm::Opened() { return g_open; }
+FrmClm *FrmClm::Opened() { return OneOpenWindow<FrmClm>::Opened(); }
 
 FrmClm *FrmClm::Open(QWidget *owner)
 {
-    FrmClm *w = g_open ? g_open : new FrmClm(owner);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    FrmClm *w = Opened() ? Opened() : new FrmClm(owner);
+    BringForward(w);
     return w;
 }
 

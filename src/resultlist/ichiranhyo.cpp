@@ -7,7 +7,9 @@
 #include "canvas/printer.h"
 #include "dialogs/dialogsentry.h"
 #include "dialogs/entrybox.h"
+#include "dialogs/pageprint.h"
 #include "dialogs/prompt.h"
+#include "dialogs/twips.h"
 #include "record/listtable.h"
 #include "record/mdlmelko.h"
 #include "record/textfile.h"
@@ -27,10 +29,7 @@
 #include <QTimer>
 
 namespace {
-IchiranHyo *g_open = nullptr;
-
-int px(int twips) { return qRound(twips / 15.0); }
-QRect tw(int x, int y, int w, int h) { return QRect(px(x), px(y), px(w), px(h)); }
+const TwipScale tw;
 
 const QString ListSetupFile = QStringLiteral("CNTLIST.DAT");
 }  // namespace
@@ -39,11 +38,11 @@ IchiranHyo::IchiranHyo(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("試験結果一覧表"));
-    setFixedSize(px(7665), px(5355));
+    setFixedSize(tw(7665), tw(5355));
 
     auto label = [this](const QString &text, int x, int y, int w = 1800) {
         auto *l = new QLabel(text, this);
-        l->setGeometry(tw(x, y, w, 240));
+        l->setGeometry(tw.rect(x, y, w, 240));
         return l;
     };
     QLabel *folderLabel = label(QStringLiteral("フォルダ名(&D)"), 1260, 240);
@@ -56,20 +55,20 @@ IchiranHyo::IchiranHyo(QWidget *parent) : QWidget(parent, Qt::Window)
     for (int i = 0; i < 5; ++i) {
         m_marker[i] = new QRadioButton(this);
         m_marker[i]->setObjectName(QStringLiteral("Opt1_%1").arg(i));
-        m_marker[i]->setGeometry(tw(210, markerY[i], 210, 195));
+        m_marker[i]->setGeometry(tw.rect(210, markerY[i], 210, 195));
         m_marker[i]->setFocusPolicy(Qt::NoFocus);
         markers->addButton(m_marker[i], i);
         m_folder[i] = new QLineEdit(this);
         m_folder[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        m_folder[i]->setGeometry(tw(465, rowY[i], 2500, 270));
+        m_folder[i]->setGeometry(tw.rect(465, rowY[i], 2500, 270));
         m_prefix[i] = new QLineEdit(this);
         m_prefix[i]->setObjectName(QStringLiteral("Text2_%1").arg(i));
-        m_prefix[i]->setGeometry(tw(3135, rowY[i], 1050, 270));
+        m_prefix[i]->setGeometry(tw.rect(3135, rowY[i], 1050, 270));
         auto *range = label(QStringLiteral("00～99.CSE"), 4230, rowY[i] + 15, 1150);
         range->setObjectName(QStringLiteral("Label5_%1").arg(i));
         m_stratum[i] = new QLineEdit(this);
         m_stratum[i]->setObjectName(QStringLiteral("Text3_%1").arg(i));
-        m_stratum[i]->setGeometry(tw(5385, rowY[i], 1995, 270));
+        m_stratum[i]->setGeometry(tw.rect(5385, rowY[i], 1995, 270));
         // A click on a marker moves to its row, as the boxes' focus would.
         connect(m_marker[i], &QRadioButton::clicked, this, [this, i] { m_folder[i]->setFocus(); });
     }
@@ -78,11 +77,11 @@ IchiranHyo::IchiranHyo(QWidget *parent) : QWidget(parent, Qt::Window)
     stratumLabel->setBuddy(m_stratum[0]);
 
     m_browse[0] = new QPushButton(QStringLiteral("参照(&R)"), this);
-    m_browse[0]->setGeometry(tw(465, 2610, 2520, 350));
+    m_browse[0]->setGeometry(tw.rect(465, 2610, 2520, 350));
     m_clear = new QPushButton(QStringLiteral("全クリア(&C)"), this);
-    m_clear->setGeometry(tw(3525, 2610, 1350, 345));
+    m_clear->setGeometry(tw.rect(3525, 2610, 1350, 345));
     m_browse[1] = new QPushButton(QStringLiteral("参照(&G)"), this);
-    m_browse[1]->setGeometry(tw(5400, 2610, 1995, 350));
+    m_browse[1]->setGeometry(tw.rect(5400, 2610, 1995, 350));
     m_browse[0]->setObjectName(QStringLiteral("CmdSlct_0"));
     m_browse[1]->setObjectName(QStringLiteral("CmdSlct_1"));
     connect(m_browse[0], &QPushButton::clicked, this, [this] { browseTestFile(); });
@@ -90,13 +89,13 @@ IchiranHyo::IchiranHyo(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(m_clear, &QPushButton::clicked, this, [this] { clearRows(); });
 
     m_perMetre = new QCheckBox(QStringLiteral("区間１ｍ当たり換算揚水量で表示(&K)"), this);
-    m_perMetre->setGeometry(tw(495, 3330, 3300, 300));
+    m_perMetre->setGeometry(tw.rect(495, 3330, 3300, 300));
     auto *frame = new QGroupBox(QStringLiteral("透水係数の指数表記（テキストファイル）"), this);
-    frame->setGeometry(tw(3900, 3150, 3480, 540));
+    frame->setGeometry(tw.rect(3900, 3150, 3480, 540));
     m_kExpo[0] = new QRadioButton(QStringLiteral("1.00×10-5(&N)"), frame);
     m_kExpo[1] = new QRadioButton(QStringLiteral("1.00E-5(&E)"), frame);
-    m_kExpo[0]->setGeometry(tw(120, 240, 1700, 270));
-    m_kExpo[1]->setGeometry(tw(1860, 240, 1500, 270));
+    m_kExpo[0]->setGeometry(tw.rect(120, 240, 1700, 270));
+    m_kExpo[1]->setGeometry(tw.rect(1860, 240, 1500, 270));
     // toggled, not clicked: the arrow keys inside the frame choose too.
     for (int i = 0; i < 2; ++i)
         connect(m_kExpo[i], &QRadioButton::toggled, this, [i](bool on) {
@@ -109,7 +108,7 @@ IchiranHyo::IchiranHyo(QWidget *parent) : QWidget(parent, Qt::Window)
     QLabel *titleLabel = label(QStringLiteral("表題(&H)"), 525, 3930, 800);
     m_title = new QLineEdit(this);
     m_title->setObjectName(QStringLiteral("TxtHyodai"));
-    m_title->setGeometry(tw(1365, 3885, 6015, 300));
+    m_title->setGeometry(tw.rect(1365, 3885, 6015, 300));
     titleLabel->setBuddy(m_title);
     connect(m_title, &QLineEdit::textChanged, this,
             [](const QString &t) { MdlMelko().List.ListTitle = t; });
@@ -117,11 +116,11 @@ IchiranHyo::IchiranHyo(QWidget *parent) : QWidget(parent, Qt::Window)
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("Label6"));
     m_status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_status->setGeometry(tw(1365, 4350, 6030, 270));
+    m_status->setGeometry(tw.rect(1365, 4350, 6030, 270));
 
     auto button = [this](const QString &text, int x, int w) {
         auto *b = new QPushButton(text, this);
-        b->setGeometry(tw(x, 4860, w, 345));
+        b->setGeometry(tw.rect(x, 4860, w, 345));
         return b;
     };
     QPushButton *chisou = button(QStringLiteral("地層区分(&F)"), 150, 1305);
@@ -170,16 +169,12 @@ IchiranHyo::IchiranHyo(QWidget *parent) : QWidget(parent, Qt::Window)
     if (QScreen *s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
     m_folder[0]->setFocus();
-    g_open = this;
+    OneOpenWindow<IchiranHyo>::Register(this);
 }
 
-IchiranHyo::~IchiranHyo()
-{
-    if (g_open == this)
-        g_open = nullptr;
-}
+IchiranHyo::~IchiranHyo() = default;
 
-IchiranHyo *IchiranHyo::Opened() { return g_open; }
+IchiranHyo *IchiranHyo::Opened() { return OneOpenWindow<IchiranHyo>::Opened(); }
 
 bool IchiranHyo::eventFilter(QObject *watched, QEvent *event)
 {
@@ -315,9 +310,8 @@ void IchiranHyo::CompileList(int kind)
 
     if (kind == 0) {
         ResultList::Open(parentWidget());
-        if (m.Settings.ApliPSize != 9 || m.Settings.ApliPOrient != 1)
-            Prompt::message(ResultList::Opened(), QStringLiteral("用紙設定をしてください(Ａ４縦)。"),
-                            QStringLiteral("一覧表印刷メッセージ"), Prompt::Buttons::Ok);
+        AskForA4PortraitUnless(ResultList::Opened(), m.Settings.ApliPSize, m.Settings.ApliPOrient,
+                               QStringLiteral("一覧表印刷メッセージ"));
         return;
     }
     // An open preview shows the list as it now stands.

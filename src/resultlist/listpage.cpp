@@ -44,17 +44,21 @@ QString pageMantissa(const QString &cell)
 }
 }  // namespace
 
-void DrawListPage(const ListPageState &page, const ListSetup &setup, const ListTable &table,
+PageTarget ListPage(Canvas &canvas, const ListPageState &page, float pageLeft)
+{
+    return PageTarget{canvas, page.FontScale, pageLeft, ListPageTop, page.PageLabel};
+}
+
+void DrawListPage(const PageTarget &d, const ListPageState &page, const ListSetup &setup, const ListTable &table,
                   const QString &organisationName)
 {
-    Canvas &c = ActiveCanvas();
-    DrawingState &d = Drawing();
+    Canvas &c = d.canvas;
+    const auto ScaledSize = [&d](float baseSize) { return d.ScaledSize(baseSize); };
     c.SetScaleTop(-d.PageTop);
     c.SetScaleLeft(-d.PageLeft);
 
-    d.ColX = {0, 20, 50, 70, 92, 108, 124, 170};
+    static constexpr float ColX[8] = {0, 20, 50, 70, 92, 108, 124, 170};
     const float tableBottom = 10 + page.RowsOnPage * ListRowPitch;
-    d.RowY = {0, 10, 0, 0, 0, 0, 0, tableBottom};
 
     c.SetFontName(FontNames::Gothic);
     c.SetFontSize(ScaledSize(10));
@@ -87,7 +91,7 @@ void DrawListPage(const ListPageState &page, const ListSetup &setup, const ListT
                               QString()};
     const float halfHeight = c.TextHeight(QStringLiteral("Ａ")) / 2;
     for (int col = 0; col < 7; ++col) {
-        const float middle = (d.ColX[col] + d.ColX[col + 1]) / 2;
+        const float middle = (ColX[col] + ColX[col + 1]) / 2;
         c.SetCurrentX(middle - c.TextWidth(headings[col]) / 2);
         c.SetCurrentY(3 - halfHeight);
         c.PrintText(headings[col]);
@@ -126,7 +130,7 @@ void DrawListPage(const ListPageState &page, const ListSetup &setup, const ListT
         const QString mantissa = pageMantissa(cell[4]);
         c.SetCurrentX((70 + 92 - c.TextWidth(mantissa + QLatin1Char('+'))) / 2);
         c.SetCurrentY(y);
-        PrintPowerOfTen(c, mantissa, cell[5], 10, 6);
+        PrintPowerOfTen(c, mantissa, cell[5], 10, 6, d.FontScale);
         c.SetFontSize(ScaledSize(10));
 
         c.SetCurrentX(105 - c.TextWidth(cell[6]));
@@ -154,7 +158,7 @@ void DrawListPage(const ListPageState &page, const ListSetup &setup, const ListT
     for (int r = 1; r < page.RowsOnPage; ++r)
         c.Line(0, 10 + ListRowPitch * r, 170, 10 + ListRowPitch * r);
     for (int col = 1; col <= 6; ++col)
-        c.Line(d.ColX[col], 0, d.ColX[col], tableBottom);
+        c.Line(ColX[col], 0, ColX[col], tableBottom);
 
     PrintUpward(c, organisationName, 1 - d.PageLeft, tableBottom, ScaledSize(8));
 

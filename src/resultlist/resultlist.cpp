@@ -2,7 +2,8 @@
 
 #include "canvas/canvas.h"
 #include "canvas/printer.h"
-#include "dialogs/prompt.h"
+#include "dialogs/pageprint.h"
+#include "dialogs/twips.h"
 #include "record/mdlmelko.h"
 #include "record/tables.h"
 
@@ -13,29 +14,23 @@
 #include <QScreen>
 #include <cmath>
 
-namespace {
-ResultList *g_open = nullptr;
-constexpr double TwipsPerPixel = 15;  // 96 dpi
-
-int px(double twips) { return qRound(twips / TwipsPerPixel); }
-}  // namespace
-
 ResultList::ResultList(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("プレビュー (データシート)"));
     setAutoFillBackground(true);
-    m_canvas = std::make_unique<ImageCanvas>(ImageCanvas::PreviewKind);
+    m_canvas = MakePreviewCanvas();
     m_canvas->SetChangedCallback([this] { update(); });
 
     const QFont buttonFont = ProgramFont(FontNames::PGothic, 8.25f);
     const int lefts[5] = {0, 1110, 2220, 3390, 4470};
     const int widths[5] = {1110, 1110, 1170, 1080, 870};
+    const TwipScale tw;
     for (int i = 0; i < 5; ++i) {
         auto *b = new QPushButton(PreviewCaptions(i), this);
         b->setObjectName(QStringLiteral("Command1_%1").arg(i));
         b->setFont(buttonFont);
-        b->setGeometry(px(lefts[i]), 0, px(widths[i]), px(330));
+        b->setGeometry(tw(lefts[i]), 0, tw(widths[i]), tw(330));
         m_buttons[i] = b;
     }
     connect(m_buttons[0], &QPushButton::clicked, this, [this] { PreviousPage(); });
@@ -47,23 +42,17 @@ ResultList::ResultList(QWidget *parent) : QWidget(parent, Qt::Window)
     m_pageText->setObjectName(QStringLiteral("PText1"));
     m_pageText->setAlignment(Qt::AlignCenter);
     m_pageText->setReadOnly(true);
-    m_pageText->setGeometry(0, px(330), px(720), px(270));
-    g_open = this;
+    m_pageText->setGeometry(0, tw(330), tw(720), tw(270));
+    OneOpenWindow<ResultList>::Register(this);
 }
 
-ResultList::~ResultList()
-{
-    if (Drawing().ActiveCanvas == m_canvas.get())
-        SetActiveCanvas(nullptr);
-    if (g_open == this)
-        g_open = nullptr;
-}
+ResultList::~ResultList() = default;
 
-ResultList *ResultList::Opened() { return g_open; }
+ResultList *ResultList::Opened() { return OneOpenWindow<ResultList>::Opened(); }
 
 ResultList *ResultList::Open(QWidget *owner)
 {
-    ResultList *w = g_open;
+    ResultList *w = Opened();
     if (!w) {
         w = new ResultList(owner);
         w->LayOutList();
@@ -72,8 +61,7 @@ ResultList *ResultList::Open(QWidget *owner)
         w->show();
     } else {
         w->LayOutList();
-        w->raise();
-        w->activateWindow();
+        BringForward(w);
     }
     return w;
 }
@@ -94,7 +82,7 @@ void ResultList::LayOutList()
     const int clientH = qMax(100, int(screenHeight * 0.9));
     const int clientW = qMax(50, int(clientH * paperW / paperH));
     resize(clientW, clientH);
-    m_page.PreviewFontScale = float(clientW * TwipsPerPixel / paperW);
+    m_page.PreviewFontScale = float(clientW * TwipScale().twipsPerPixel() / paperW);
 
     const double rw = paperW / printableW, rh = paperH / printableH;
     printer.SetScaleMode(Canvas::ScaleMillimetres);
@@ -114,22 +102,18 @@ void ResultList::LayOutList()
 
 void ResultList::previewValues()
 {
-    DrawingState &d = Drawing();
-    d.FontScale = m_page.PreviewFontScale;
+    m_page.FontScale = m_page.PreviewFontScale;
     m_page.ListFrameWidth = 2;
 }
 
 void ResultList::showPage()
 {
-    DrawingState &d = Drawing();
-    d.PageCount = ListPageCount(MdlMelko().Table.ListRowCount, m_page.ListRowsPerPage);
-    d.PageLabel = ListPageLabel(m_page.FirstListRow, m_page.ListRowsPerPage, d.PageCount);
+    const qint16 pageCount = ListPageCount(MdlMelko().Table.ListRowCount, m_page.ListRowsPerPage);
+    m_page.PageLabel = ListPageLabel(m_page.FirstListRow, m_page.ListRowsPerPage, pageCount);
     m_canvas->Cls();
-    m_pageText->setText(d.PageLabel);
-    SetActiveCanvas(m_canvas.get());
-    d.PageLeft = ListPageLeft;
-    d.PageTop = ListPageTop;
-    DrawListPage(m_page, MdlMelko().List, MdlMelko().Table, MdlMelko().OrganisationName);
+    m_pageText->setText(m_page.PageLabel);
+    DrawListPage(ListPage(*m_canvas, m_page, ListPageLeft), m_page, MdlMelko().List, MdlMelko().Table,
+                 MdlMelko().OrganisationName);
 }
 
 void ResultList::PreviousPage()
@@ -152,21 +136,15 @@ void ResultList::NextPage()
 
 bool ResultList::printPage()
 {
-    DrawingState &d = Drawing();
     Canvas &printer = PrinterTarget();
-    d.FontScale = 1;
+    m_page.FontScale = 1;
     m_page.ListFrameWidth = 3;
     // Whole millimetres; a hair of rounding noise must not cost one.
-    d.PageLeft = ListPageLeft - std::floor(m_leftPrinterOffset + 1e-3f);
-    d.PageTop = ListPageTop;
+    const float pageLeft = ListPageLeft - std::floor(m_leftPrinterOffset + 1e-3f);
     printer.SetScaleMode(Canvas::ScaleMillimetres);
-    SetActiveCanvas(&printer);
-    DrawListPage(m_page, MdlMelko().List, MdlMelko().Table, MdlMelko().OrganisationName);
-    if (printer.EndDoc())
-        return true;
-    Prompt::message(this, printer.ErrorText(), QStringLiteral("一覧表印刷メッセージ"),
-                    Prompt::Buttons::Ok, Prompt::Icon::Information);
-    return false;
+    DrawListPage(ListPage(printer, m_page, pageLeft), m_page, MdlMelko().List, MdlMelko().Table,
+                 MdlMelko().OrganisationName);
+    return EndPrintedPage(this, printer, QStringLiteral("一覧表印刷メッセージ"), Prompt::Icon::Information);
 }
 
 bool ResultList::PrintShownPage()
@@ -176,20 +154,19 @@ bool ResultList::PrintShownPage()
 
 bool ResultList::PrintAllPages()
 {
-    DrawingState &d = Drawing();
     const qint16 shown = m_page.FirstListRow;
-    const QString shownLabel = d.PageLabel;
+    const QString shownLabel = m_page.PageLabel;
     const int rows = MdlMelko().Table.ListRowCount;
-    d.PageCount = ListPageCount(rows, m_page.ListRowsPerPage);
+    const qint16 pageCount = ListPageCount(rows, m_page.ListRowsPerPage);
     bool ok = true;
     // The first page is printed even for an empty list.
     for (int first = 0; ok && (first == 0 || first < rows); first += m_page.ListRowsPerPage) {
         m_page.FirstListRow = qint16(first);
-        d.PageLabel = ListPageLabel(first, m_page.ListRowsPerPage, d.PageCount);
+        m_page.PageLabel = ListPageLabel(first, m_page.ListRowsPerPage, pageCount);
         ok = printPage();
     }
     m_page.FirstListRow = shown;
-    d.PageLabel = shownLabel;
+    m_page.PageLabel = shownLabel;
     return ok;
 }
 

@@ -1,13 +1,13 @@
 #include "resultlistentry.h"
 #include "ichiranhyo.h"
+#include "dialogs/pageprint.h"
 
 #include <QLineEdit>
 
 void OpenResultListSetup(QWidget *owner)
 {
     if (IchiranHyo *open = IchiranHyo::Opened()) {
-        open->raise();
-        open->activateWindow();
+        BringForward(open);
         return;
     }
     auto *w = new IchiranHyo(owner);

@@ -19,7 +19,7 @@ void formula(SheetContext &x)
 {
     Canvas &c = x.c;
     const SheetState &s = x.s;
-    const float fs = s.FontScale;
+    const float fs = x.page.FontScale;
     const float fx = s.ColX[11] - 25, fy = s.RowY[10] + 6.5f;
 
     Font(c, Mincho, 9, fs);
@@ -94,7 +94,7 @@ void DrawTestHole(SheetContext &x, float ox, float oy)
 void PrintDimension(SheetContext &x, const QString &text, float xc, float yc)
 {
     Canvas &c = x.c;
-    const float fs = x.s.FontScale;
+    const float fs = x.page.FontScale;
     c.SetFontName(FontNames::Gothic);
     // 8 pt, 7.9, 7.8 … down to 4 pt, counted from 8 so the steps stay exact.
     for (int k = 0; k <= 40; ++k) {
@@ -109,7 +109,7 @@ void PrintDimension(SheetContext &x, const QString &text, float xc, float yc)
 void DrawDimensionArrows(SheetContext &x, float ox, float oy)
 {
     Canvas &c = x.c;
-    const float fs = x.s.FontScale;
+    const float fs = x.page.FontScale;
     const float x2 = ox + 8;
     const float ys[4] = {oy + 13, oy + 18, oy + 23, oy + 28};
     Font(c, Mincho, 5, fs);
@@ -130,7 +130,7 @@ void DrawLowerBlocks2003(SheetContext &x, float ox, float oy)
     Canvas &c = x.c;
     const SheetState &s = x.s;
     const TestRecord &rec = x.rec;
-    const float fs = s.FontScale;
+    const float fs = x.page.FontScale;
 
     formula(x);
 

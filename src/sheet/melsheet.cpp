@@ -5,39 +5,24 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "datasheet.h"
 #include "sheetdraw.h"
 #include "canvas/canvas.h"
 #include "canvas/printer.h"
-#include "dialogs/prompt.h"
+#include "dialogs/pageprint.h"
+#include "dialogs/twips.h"
 #include "record/mdlmelko.h"
 #include "record/tables.h"
 
-namespace {
-
-QPointer<MelDSheet> s_instance;
-
-// The window is laid out in twips, as its button table gives them; the
-// screen has 15 twips to a pixel at the usual 96 dpi.
-constexpr double TwipsPerPixel = 15;
-
-int px(double twips)
-{
-    return qRound(twips / TwipsPerPixel);
-}
-
-}  // namespace
-
 MelDSheet *MelDSheet::instance()
 {
-    return s_instance.data();
+    return OneOpenWindow<MelDSheet>::Opened();
 }
 
 MelDSheet::MelDSheet(QWidget *owner, const TestRecord &record)
     : QWidget(owner, Qt::Window)
     , m_record(record)
 {
-    s_instance = this;
+    OneOpenWindow<MelDSheet>::Register(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("プレビュー (データシート)"));
     setFont(ProgramFont(FontNames::Gothic, 9));
@@ -58,10 +43,12 @@ MelDSheet::MelDSheet(QWidget *owner, const TestRecord &record)
     const int clientW = qMax(1, qRound(clientH * double(paperTwipsW) / double(paperTwipsH)));
     setFixedSize(clientW, clientH);
     move(sg.x() + (sg.width() - clientW - frameW) / 2, sg.y() + (sg.height() - clientH - frameH) / 2);
-    const float fontScale = float(clientW * TwipsPerPixel / double(paperTwipsW));
+    // The window is laid out in twips, as its button table gives them.
+    const TwipScale tw;
+    const float fontScale = float(clientW * tw.twipsPerPixel() / double(paperTwipsW));
 
     // One unit of the preview is one millimetre of paper.
-    m_canvas = std::make_unique<ImageCanvas>(ImageCanvas::PreviewKind, QSize(clientW, clientH), 96);
+    m_canvas = MakePreviewCanvas(QSize(clientW, clientH), 96);
     m_canvas->SetScaleWidth(float(paper.PaperWidth));
     m_canvas->SetScaleHeight(float(paper.PaperHeight));
     m_canvas->SetChangedCallback([this] { update(); });
@@ -73,7 +60,7 @@ MelDSheet::MelDSheet(QWidget *owner, const TestRecord &record)
     const Place places[5] = {{4, 0, 1020}, {0, 1020, 1155}, {1, 2175, 1155}, {2, 3330, 1350}, {3, 4680, 1155}};
     for (const Place &p : places) {
         auto *b = new QPushButton(PreviewCaptions(p.index), this);
-        b->setGeometry(px(p.left), 0, px(p.width), px(330));
+        b->setGeometry(tw(p.left), 0, tw(p.width), tw(330));
         const int index = p.index;
         connect(b, &QPushButton::clicked, this, [this, index] { Command1Click(index); });
         m_buttons[p.index] = b;
@@ -85,11 +72,7 @@ MelDSheet::MelDSheet(QWidget *owner, const TestRecord &record)
     redrawPreview();
 }
 
-MelDSheet::~MelDSheet()
-{
-    if (Drawing().ActiveCanvas == m_canvas.get())
-        SetActiveCanvas(nullptr);
-}
+MelDSheet::~MelDSheet() = default;
 
 void MelDSheet::paintEvent(QPaintEvent *)
 {
@@ -100,10 +83,10 @@ void MelDSheet::paintEvent(QPaintEvent *)
 void MelDSheet::redrawPreview()
 {
     m_canvas->Cls();
-    SetActiveCanvas(m_canvas.get());
     m_sheet.CurveWidth = 1;
     m_sheet.FlowCurveWidth = 2;
-    DrawDataSheet(m_sheet, m_record, MdlMelko().Settings, MdlMelko().OrganisationName);
+    DrawDataSheet(SheetPage(*m_canvas, m_sheet), m_sheet, m_record, MdlMelko().Settings,
+                  MdlMelko().OrganisationName);
     update();
 }
 
@@ -121,16 +104,9 @@ bool MelDSheet::printCurrentPage()
     Canvas &printer = PrinterTarget();
     printer.SetScaleMode(Canvas::ScaleMillimetres);
     SetPrinterValues(m_sheet, MdlMelko().Settings);
-    SetActiveCanvas(&printer);
-    DrawDataSheet(m_sheet, m_record, MdlMelko().Settings, MdlMelko().OrganisationName);
-    if (printer.EndDoc())
-        return true;
-    QString why = printer.ErrorText();
-    if (why.isEmpty())
-        why = QStringLiteral("印刷できませんでした。");
-    Prompt::message(this, why, QStringLiteral("データシート印刷メッセージ"), Prompt::Buttons::Ok,
-                    Prompt::Icon::Warning);
-    return false;
+    DrawDataSheet(SheetPage(printer, m_sheet), m_sheet, m_record, MdlMelko().Settings,
+                  MdlMelko().OrganisationName);
+    return EndPrintedPage(this, printer, QStringLiteral("データシート印刷メッセージ"), Prompt::Icon::Warning);
 }
 
 void MelDSheet::Command1Click(int index)

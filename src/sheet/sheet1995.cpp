@@ -62,7 +62,7 @@ void titleAndHeader(SheetContext &x)
 {
     Canvas &c = x.c;
     const SheetState &s = x.s;
-    const float fs = s.FontScale;
+    const float fs = x.page.FontScale;
     Font(c, Mincho, 10, fs);
     Centred(c, s.cell(1, 0), 0, 33, 5);
     Font(c, Mincho, 15, fs);
@@ -75,7 +75,7 @@ void titleAndHeader(SheetContext &x)
     EndingAt(c, s.cell(3, 2), 130, 25);
 
     Font(c, PGothic, 10, fs);
-    Centred(c, s.PageLabel, 147, 180, 5);
+    Centred(c, x.page.PageLabel, 147, 180, 5);
 
     c.SetFontName(PGothic);
     ShrinkToFit(c, s.cell(2, 1), 12, 0.1f, 5, 87, fs);
@@ -92,7 +92,7 @@ void conditions(SheetContext &x)
 {
     Canvas &c = x.c;
     const SheetState &s = x.s;
-    const float fs = s.FontScale;
+    const float fs = x.page.FontScale;
     struct Triple {
         float labelLeft, labelRight, unitEnd, valueRight;
     };
@@ -118,7 +118,7 @@ void conditions(SheetContext &x)
                     const QString mant = x.rec.KMantissaText + QStringLiteral("×10");
                     const QString exp = FormatNumber(LeadingNumber(x.rec.KExponentText) + 2, QStringLiteral("0"));
                     PlaceCentred(c, mant, 165.5f, yc);
-                    PrintPowerOfTen(c, mant, exp, 10, 7);
+                    PrintPowerOfTen(c, mant, exp, 10, 7, x.page.FontScale);
                 }
                 continue;
             }
@@ -137,7 +137,7 @@ void tableHeader(SheetContext &x)
 {
     Canvas &c = x.c;
     const SheetState &s = x.s;
-    const float fs = s.FontScale;
+    const float fs = x.page.FontScale;
     const float y0 = s.RowY[4], h = s.RowY[5] - s.RowY[4];
     for (int half = 0; half < 2; ++half) {
         for (int col = 1; col <= 4; ++col) {
@@ -164,7 +164,7 @@ void readings(SheetContext &x)
 {
     Canvas &c = x.c;
     const SheetState &s = x.s;
-    Font(c, PGothic, 10, s.FontScale);
+    Font(c, PGothic, 10, x.page.FontScale);
     const auto range = s.pageRange(s.PageNo);
     const int count = int(x.rec.Readings.size());
     for (int k = range.first; k <= range.second && k < count; ++k) {
@@ -212,7 +212,7 @@ void graph(SheetContext &x)
     Canvas &c = x.c;
     SheetState &s = x.s;
     const TestRecord &rec = x.rec;
-    const float fs = s.FontScale;
+    const float fs = x.page.FontScale;
     const float top = s.RowY[6], bottom = s.RowY[7];
     const float right = GraphLeft + GraphWidth;
 
@@ -311,7 +311,7 @@ void graph(SheetContext &x)
 void formula(SheetContext &x)
 {
     Canvas &c = x.c;
-    const float fs = x.s.FontScale;
+    const float fs = x.page.FontScale;
     Font(c, Mincho, 8, fs);
     auto bottomAt = [&c](const QString &t, float xl, float yb) { TopLeft(c, t, xl, yb - c.TextHeight(t)); };
     LeftAt(c, QStringLiteral("透水係数算定式"), 143, 236.2f);
@@ -338,7 +338,7 @@ void diagram(SheetContext &x)
     Canvas &c = x.c;
     const SheetState &s = x.s;
     const TestRecord &rec = x.rec;
-    const float fs = s.FontScale;
+    const float fs = x.page.FontScale;
     const float ox = s.ColX[6] + 5, oy = s.RowY[10];
 
     Font(c, Mincho, 8, fs);
@@ -374,9 +374,9 @@ void DrawSheet1995(SheetContext &x)
 {
     Canvas &c = x.c;
     SheetState &s = x.s;
-    const float fs = s.FontScale;
-    c.SetScaleTop(-s.PageTop);
-    c.SetScaleLeft(-s.PageLeft);
+    const float fs = x.page.FontScale;
+    c.SetScaleTop(-x.page.PageTop);
+    c.SetScaleLeft(-x.page.PageLeft);
     c.SetDrawWidth(s.ThickFrameWidth);
     c.SetDrawStyle(Canvas::StyleSolid);
     c.SetForeColor(PaletteColor(0));

@@ -63,13 +63,13 @@ void titleAndHeader(SheetContext &x)
 {
     Canvas &c = x.c;
     const SheetState &s = x.s;
-    const float fs = s.FontScale;
+    const float fs = x.page.FontScale;
     Font(c, Mincho, 10, fs);
     Centred(c, s.cell(1, 0), 0, 33, 5);
     Font(c, Mincho, 13, fs);
     Centred(c, s.cell(2, 0), 33, 145, 5);
     Font(c, PGothic, 10, fs);
-    Centred(c, s.PageLabel, 145, 178, 5);
+    Centred(c, x.page.PageLabel, 145, 178, 5);
 
     Font(c, Mincho, 10, fs);
     LeftAt(c, s.cell(1, 1), 1, 15);
@@ -91,7 +91,7 @@ void conditions(SheetContext &x)
 {
     Canvas &c = x.c;
     const SheetState &s = x.s;
-    const float fs = s.FontScale;
+    const float fs = x.page.FontScale;
     const float top = s.RowY[3];
     Font(c, Mincho, 9, fs);
     PrintCentred(c, QStringLiteral("試験条件"), 0, top, 20, s.RowY[4]);
@@ -160,7 +160,7 @@ void titlesAndResult(SheetContext &x)
 {
     Canvas &c = x.c;
     const SheetState &s = x.s;
-    const float fs = s.FontScale;
+    const float fs = x.page.FontScale;
     Font(c, Mincho, 9, fs);
     Centred(c, QStringLiteral("試　　　験　　　記　　　録"), 0, s.ColX[10], s.RowY[4] + 2.25f);
     Centred(c, QStringLiteral("試　　　験　　　結　　　果"), 0, s.ColX[11], s.RowY[10] + s.RowPitch / 2);
@@ -179,7 +179,7 @@ void titlesAndResult(SheetContext &x)
         Font(c, PGothic, 10, fs);
         const QString mant = x.rec.KMantissaText + QStringLiteral("×10");
         PlaceCentred(c, mant, 59, yc);
-        PrintPowerOfTen(c, mant, x.rec.KExponentText, 10, 7);
+        PrintPowerOfTen(c, mant, x.rec.KExponentText, 10, 7, x.page.FontScale);
     }
 }
 
@@ -187,7 +187,7 @@ void tableHeader(SheetContext &x)
 {
     Canvas &c = x.c;
     const SheetState &s = x.s;
-    const float fs = s.FontScale;
+    const float fs = x.page.FontScale;
     const float y0 = s.RowY[4] + 4.5f;  // 66
     const float h = s.RowY[5] - y0;     // 14
     c.SetFontName(Mincho);
@@ -236,7 +236,7 @@ void readings(SheetContext &x)
 {
     Canvas &c = x.c;
     const SheetState &s = x.s;
-    Font(c, PGothic, 10, s.FontScale);
+    Font(c, PGothic, 10, x.page.FontScale);
     const auto range = s.pageRange(s.PageNo);
     const int count = int(x.rec.Readings.size());
     for (int k = range.first; k <= range.second && k < count; ++k) {
@@ -262,8 +262,8 @@ void DrawSheet2003(SheetContext &x)
 {
     Canvas &c = x.c;
     SheetState &s = x.s;
-    c.SetScaleTop(6 - s.PageTop);
-    c.SetScaleLeft(-s.PageLeft);
+    c.SetScaleTop(6 - x.page.PageTop);
+    c.SetScaleLeft(-x.page.PageLeft);
     c.SetForeColor(PaletteColor(0));
     c.SetFontBold(false);
 
@@ -275,7 +275,7 @@ void DrawSheet2003(SheetContext &x)
     tableHeader(x);
     readings(x);
 
-    Font(c, Mincho, 9, s.FontScale);
+    Font(c, Mincho, 9, x.page.FontScale);
     TopLeft(c, QStringLiteral("特記事項"), s.ColX[0] + 1, s.RowY[11] + 0.5f);
 
     DrawSheetGraphs2003(x);

@@ -1,9 +1,10 @@
 #pragma once
 // Drawing the data sheet: one routine per form draws a whole page on the
-// active canvas, for the preview and for the printer alike.
+// target it is given, for the preview and for the printer alike.
 #include <QString>
 
-class Canvas;
+#include "canvas/canvas.h"
+
 struct SheetState;
 struct TestRecord;
 struct AppSettings;
@@ -11,18 +12,21 @@ struct AppSettings;
 // What one page drawing reads. The state is not const: the graphs scale
 // their axes into it on every page.
 struct SheetContext {
-    Canvas &c;
+    const PageTarget &page;
+    Canvas &c;  // page.canvas
     SheetState &s;
     const TestRecord &rec;
     const AppSettings &set;
     QString organisation;
 };
 
-// Draws page s.PageNo in the form of s.SheetVersion on ActiveCanvas(): the
-// 1995 form for 1, the 2003 form for 0, nothing otherwise. Publishes the
-// page state (font scale, offsets, grids, page count and label) to Drawing()
-// first, so the shared idioms see the values of this sheet.
-void DrawDataSheet(SheetState &s, const TestRecord &rec, const AppSettings &set,
+// The target of the sheet's current page on `canvas`: the font scale,
+// offsets and page label the sheet holds for preview or paper.
+PageTarget SheetPage(Canvas &canvas, const SheetState &s);
+
+// Draws page s.PageNo in the form of s.SheetVersion on `page`: the 1995 form
+// for 1, the 2003 form for 0, nothing otherwise.
+void DrawDataSheet(const PageTarget &page, SheetState &s, const TestRecord &rec, const AppSettings &set,
                    const QString &organisation);
 
 void DrawSheet2003(SheetContext &x);

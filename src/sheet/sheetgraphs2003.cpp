@@ -42,7 +42,7 @@ void gridAndTimeAxis(SheetContext &x, float top, float bottom, const QString &na
 {
     Canvas &c = x.c;
     const SheetState &s = x.s;
-    const float fs = s.FontScale;
+    const float fs = x.page.FontScale;
     const QColor grid = PaletteColor(x.set.GraphColor);
     c.SetDrawWidth(1);
     for (int k = 0; k <= 100; k += 5) {
@@ -89,7 +89,7 @@ void DrawSheetGraphs2003(SheetContext &x)
     Canvas &c = x.c;
     SheetState &s = x.s;
     const TestRecord &rec = x.rec;
-    const float fs = s.FontScale;
+    const float fs = x.page.FontScale;
     const float upTop = s.RowY[6], upBottom = s.RowY[7];
     const float lowTop = s.RowY[8], lowBottom = s.RowY[9];
 

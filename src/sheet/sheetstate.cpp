@@ -1,7 +1,10 @@
 #include "sheetstate.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "canvas/canvas.h"
+#include "dialogs/pageprint.h"
 #include "record/numfmt.h"
 #include "record/settings.h"
 #include "record/tables.h"
@@ -302,4 +305,24 @@ void PrepareDataSheet(SheetState &s, TestRecord &rec, const AppSettings &setting
     s.PageNo = 1;
     SetPageLabel(s);
     SetPreviewValues(s);
+}
+
+SheetPaper PaperOf(Canvas &printer)
+{
+    SheetPaper p;
+    printer.SetScaleMode(Canvas::ScaleTwips);
+    const double w = printer.Width(), h = printer.Height();
+    const double sw = printer.ScaleWidth(), sh = printer.ScaleHeight();
+    const double rW = sw > 0 ? w / sw : 1, rH = sh > 0 ? h / sh : 1;
+    printer.SetScaleMode(Canvas::ScaleMillimetres);
+    p.PrintableWidth = printer.ScaleWidth();
+    p.PrintableHeight = printer.ScaleHeight();
+    p.PaperWidth = p.PrintableWidth * rW;
+    p.PaperHeight = p.PrintableHeight * rH;
+    // The codes of the paper the printer reports: 9 for A4, 1 for portrait.
+    const bool a4 = std::fabs(std::min(p.PaperWidth, p.PaperHeight) - 210) < 1
+        && std::fabs(std::max(p.PaperWidth, p.PaperHeight) - 297) < 1;
+    p.PaperSize = a4 ? PaperSizeA4 : 0;
+    p.Orientation = p.PaperHeight >= p.PaperWidth ? PortraitOrientation : 2;
+    return p;
 }

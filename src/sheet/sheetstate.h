@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+class Canvas;
 struct TestRecord;
 struct AppSettings;
 
@@ -19,6 +20,11 @@ struct SheetPaper {
     qint16 PaperSize = 9;    // 9 = A4
     qint16 Orientation = 1;  // 1 = portrait
 };
+
+// The paper of a printer canvas as the sheet needs it, read the way the
+// preview reads it: paper and printable area in twips, then in millimetres.
+// Leaves the canvas in millimetres.
+SheetPaper PaperOf(Canvas &printer);
 
 struct SheetState {
     qint16 SheetVersion = 0;  // 0 the 2003 form, 1 the 1995 form, else nothing is drawn

@@ -63,12 +63,7 @@ inline void TopLeft(Canvas &c, const QString &s, float x, float y)
 inline void RaisedFrom(Canvas &c, const QString &unit, float x, float ratio = 0.7f)
 {
     c.SetCurrentX(x);
-    const float size = c.FontSize();
-    for (const QChar ch : unit) {
-        c.SetFontSize(ch == QLatin1Char('3') ? size * ratio : size);
-        c.PrintText(QString(ch), true);
-    }
-    c.SetFontSize(size);
+    PrintRaised(c, unit, ratio);
 }
 
 // Remarks as the text flow reads them: every line break a CR LF, whether the

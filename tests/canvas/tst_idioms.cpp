@@ -25,11 +25,6 @@ std::unique_ptr<RecordingCanvas> page()
 class TestIdioms : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        Drawing().FontScale = 1;
-    }
-
     void centring_data();
     void centring();
     void emptyTextCentresPositionAndDrawsNothing();
@@ -51,7 +46,6 @@ private slots:
     void palette_data();
     void palette();
     void endDocAndClsOnRecording();
-    void activeCanvasFallsBackToNothing();
 };
 
 void TestIdioms::centring_data()
@@ -132,7 +126,7 @@ void TestIdioms::shrinkToFit()
     QFETCH(int, expect);
     auto c = page();
     const float a = 9, d = 0.5f, b = 3;
-    const float size = ShrinkToFit(*c, text, a, d, b, width);
+    const float size = ShrinkToFit(*c, text, a, d, b, width, 1);
     QCOMPARE(c->FontSize(), size);
     if (expect == 0) {
         QCOMPARE(size, a);
@@ -150,8 +144,7 @@ void TestIdioms::shrinkToFit()
 void TestIdioms::shrinkToFitUsesFontScale()
 {
     auto c = page();
-    Drawing().FontScale = 0.5f;
-    const float size = ShrinkToFit(*c, QStringLiteral("短い"), 9, 0.5f, 3, 28);
+    const float size = ShrinkToFit(*c, QStringLiteral("短い"), 9, 0.5f, 3, 28, 0.5f);
     QCOMPARE(size, 9.0f);
     QCOMPARE(c->FontSize(), 4.5f);
     // Steps of 0.1 land on the floor rather than stopping just above it.
@@ -185,11 +178,10 @@ void TestIdioms::raisedCharacters()
 void TestIdioms::powerOfTen()
 {
     auto c = page();
-    Drawing().FontScale = 0.8f;
     c->SetFontName(FontNames::PGothic);
     c->SetCurrentX(50);
     c->SetCurrentY(100);
-    PrintPowerOfTen(*c, QStringLiteral("2.35×10"), QStringLiteral("-5"));
+    PrintPowerOfTen(*c, QStringLiteral("2.35×10"), QStringLiteral("-5"), 10, 7, 0.8f);
     const QList<DrawnItem> t = c->Texts();
     QCOMPARE(t.size(), 2);
     QCOMPARE(t[0].fontSize, 8.0f);
@@ -411,18 +403,6 @@ void TestIdioms::endDocAndClsOnRecording()
     c->Cls();
     QVERIFY(c->Items().isEmpty());
     QCOMPARE(c->ClsCount(), 1);
-}
-
-void TestIdioms::activeCanvasFallsBackToNothing()
-{
-    SetActiveCanvas(nullptr);
-    ActiveCanvas().Line(0, 0, 10, 10);  // must not crash
-    ActiveCanvas().PrintText(QStringLiteral("x"));
-    RecordingCanvas rec;
-    SetActiveCanvas(&rec);
-    ActiveCanvas().Line(0, 0, 10, 10);
-    QCOMPARE(rec.Lines().size(), 1);
-    SetActiveCanvas(nullptr);
 }
 
 QTEST_MAIN(TestIdioms)

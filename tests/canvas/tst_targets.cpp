@@ -1,5 +1,5 @@
 // The scales of the three targets, the font stand-ins, the turned glyphs of
-// the vertical form, and the persistent images of the preview and Picture1.
+// the vertical form, and the persistent images of the preview.
 #include <QtTest>
 
 #include <QFontInfo>
@@ -33,7 +33,7 @@ int ink(const QImage &img, const QRect &r)
     return n;
 }
 
-void drawSamplePage(Canvas &c)
+void drawSamplePage(Canvas &c, float fontScale = 1)
 {
     c.SetScaleLeft(-10);
     c.SetScaleTop(-10);
@@ -45,13 +45,13 @@ void drawSamplePage(Canvas &c)
         c.Line(0, 10 * k, 150, 10 * k, PaletteColor(9));
     c.SetDrawStyle(Canvas::StyleSolid);
     c.SetFontName(FontNames::Mincho);
-    c.SetFontSize(ScaledSize(9));
+    c.SetFontSize(9 * fontScale);
     PrintCentred(c, QStringLiteral("単孔を利用した透水試験"), 0, 0, 150, 10);
     c.SetCurrentX(5);
     c.SetCurrentY(20);
     FlowText(c, QStringLiteral("備考：試験区間は砂礫層。\r\n水位は試験前に測定。"), 5, 70, 60);
-    PrintUpward(c, QStringLiteral("メルコ地質"), 120, 90, ScaledSize(8));
-    c.SetFontSize(ScaledSize(4));
+    PrintUpward(c, QStringLiteral("メルコ地質"), 120, 90, 8 * fontScale);
+    c.SetFontSize(4 * fontScale);
     c.SetForeColor(PaletteColor(12));
     PrintMark(c, QStringLiteral("●"), 100, 50);
     c.SetForeColor(PaletteColor(0));
@@ -62,10 +62,6 @@ void drawSamplePage(Canvas &c)
 class TestTargets : public QObject {
     Q_OBJECT
 private slots:
-    void init() { Drawing().FontScale = 1; }
-
-    void picture1ScaleRunsUpwards();
-    void picture1MarkCentredOnPoint();
     void scaleModesOnPrinterLikeTarget();
     void previewScaleInstalledInMillimetres();
     void fontStandIns_data();
@@ -74,45 +70,7 @@ private slots:
     void previewTextKeepsItsShareOfThePage();
     void verticalFormTurnsGlyphCounterClockwise();
     void pageDrawnTwiceAfterClsIsTheSame();
-    void clsClearsToBackground();
 };
-
-void TestTargets::picture1ScaleRunsUpwards()
-{
-    auto pic = MakePicture1Canvas(QSize(750, 400));
-    QCOMPARE(pic->ScaleMode(), int(Canvas::ScaleUser));
-    QCOMPARE(pic->ScaleLeft(), 0.0f);
-    QCOMPARE(pic->ScaleTop(), 200.0f);
-    QCOMPARE(pic->ScaleWidth(), 375.0f);
-    QCOMPARE(pic->ScaleHeight(), -200.0f);
-    QCOMPARE(pic->ToDevice(0, 200), QPointF(0, 0));
-    QCOMPARE(pic->ToDevice(375, 0), QPointF(750, 400));
-    QCOMPARE(pic->ToDevice(25, 50), QPointF(50, 300));
-    // Heights count in the scale's direction.
-    pic->SetFontName(FontNames::Mincho);
-    pic->SetFontSize(9);
-    QVERIFY(pic->TextHeight(QStringLiteral("○")) < 0);
-    QVERIFY(pic->TextWidth(QStringLiteral("○")) > 0);
-
-    pic->SetDrawWidth(1);
-    pic->Line(0, 50, 375, 50, PaletteColor(12));  // a quarter up from the bottom
-    const QImage img = pic->Image();
-    QCOMPARE(img.pixelColor(100, 300), QColor(255, 0, 0));
-    QCOMPARE(img.pixelColor(100, 100), QColor(Qt::white));
-}
-
-void TestTargets::picture1MarkCentredOnPoint()
-{
-    auto pic = MakePicture1Canvas(QSize(750, 400));
-    pic->SetFontName(FontNames::Mincho);
-    pic->SetFontSize(12);
-    pic->SetForeColor(PaletteColor(12));
-    PrintMark(*pic, QStringLiteral("●"), 100, 150);  // device (200, 100)
-    const QRect box = inkBox(pic->Image(), qRgb(255, 255, 255));
-    QVERIFY(!box.isEmpty());
-    QVERIFY2(qAbs(box.center().x() - 200) <= 2 && qAbs(box.center().y() - 100) <= 2,
-             qPrintable(QStringLiteral("mark centre %1,%2").arg(box.center().x()).arg(box.center().y())));
-}
 
 void TestTargets::scaleModesOnPrinterLikeTarget()
 {
@@ -138,7 +96,8 @@ void TestTargets::scaleModesOnPrinterLikeTarget()
 
 void TestTargets::previewScaleInstalledInMillimetres()
 {
-    ImageCanvas preview(ImageCanvas::PreviewKind, QSize(600, 848));
+    auto previewImage = MakePreviewCanvas(QSize(600, 848));
+    ImageCanvas &preview = *previewImage;
     QCOMPARE(preview.ScaleMode(), int(Canvas::ScaleTwips));
     QCOMPARE(preview.ScaleWidth(), 600.0f * 15);  // 15 twips a screen pixel
     preview.SetScaleWidth(210);
@@ -179,7 +138,8 @@ void TestTargets::metricsAgreeAcrossTargets()
     // recording canvas measures as the printer does, and so does the preview.
     RecordingCanvas rec;
     PrinterCanvas &printer = ProgramPrinterCanvas();
-    ImageCanvas preview(ImageCanvas::PreviewKind, QSize(794, 1123));
+    auto previewImage = MakePreviewCanvas(QSize(794, 1123));
+    ImageCanvas &preview = *previewImage;
     for (Canvas *c : {static_cast<Canvas *>(&rec), static_cast<Canvas *>(&printer)})
         c->SetScaleMode(Canvas::ScaleMillimetres);
     preview.SetScaleWidth(210);
@@ -202,7 +162,8 @@ void TestTargets::previewTextKeepsItsShareOfThePage()
 {
     // FontScale = client width / paper width: the preview's text then covers
     // the same share of its width as on paper.
-    ImageCanvas preview(ImageCanvas::PreviewKind, QSize(500, 707));
+    auto previewImage = MakePreviewCanvas(QSize(500, 707));
+    ImageCanvas &preview = *previewImage;
     RecordingCanvas paper(QSizeF(210, 297), QMarginsF());
     preview.SetScaleMode(Canvas::ScaleTwips);
     paper.SetScaleMode(Canvas::ScaleTwips);
@@ -223,7 +184,8 @@ void TestTargets::verticalFormTurnsGlyphCounterClockwise()
     // "Ｌ" upright has its long stroke at the left and its foot at the
     // bottom; a quarter turn counter-clockwise puts the long stroke along the
     // bottom and the foot up the right side, with the top-left empty.
-    ImageCanvas img(ImageCanvas::PictureKind, QSize(300, 300));
+    ImageCanvas img(QSize(300, 300));
+    img.SetSmoothText(false);
     img.SetScaleMode(Canvas::ScalePixels);
     img.SetFontName(FontNames::VerticalGothic);
     img.SetFontSize(120);
@@ -262,30 +224,17 @@ void TestTargets::verticalFormTurnsGlyphCounterClockwise()
 
 void TestTargets::pageDrawnTwiceAfterClsIsTheSame()
 {
-    ImageCanvas preview(ImageCanvas::PreviewKind, QSize(480, 340));
+    auto previewImage = MakePreviewCanvas(QSize(480, 340));
+    ImageCanvas &preview = *previewImage;
     preview.SetScaleWidth(170);
     preview.SetScaleHeight(120);
-    Drawing().FontScale = 0.6f;
     preview.Cls();
-    drawSamplePage(preview);
+    drawSamplePage(preview, 0.6f);
     const QImage first = preview.Image().copy();
     preview.Cls();
-    drawSamplePage(preview);
+    drawSamplePage(preview, 0.6f);
     QCOMPARE(preview.Image(), first);
     QVERIFY(inkBox(first, preview.Background().rgb()).width() > 300);
-}
-
-void TestTargets::clsClearsToBackground()
-{
-    auto pic = MakePicture1Canvas(QSize(100, 60));
-    QCOMPARE(pic->Background(), QColor(Qt::white));
-    pic->SetDrawWidth(3);
-    pic->Line(0, 0, 375, 200);
-    pic->SetCurrentX(10);
-    pic->Cls();
-    QVERIFY(inkBox(pic->Image(), qRgb(255, 255, 255)).isEmpty());
-    QCOMPARE(pic->CurrentX(), 0.0f);
-    QCOMPARE(pic->ScaleHeight(), -200.0f);  // the scale survives Cls
 }
 
 QTEST_MAIN(TestTargets)

@@ -120,16 +120,11 @@ private slots:
         MdlMelko().List.FlowPerMetre = true;
         RecordingCanvas page;
         page.SetScaleMode(Canvas::ScaleMillimetres);
-        SetActiveCanvas(&page);
-        Drawing().FontScale = 1;
-        Drawing().PageLeft = 25;
-        Drawing().PageTop = 30;
-        Drawing().PageLabel = QStringLiteral("(1/1)");
         ListPageState state;
         state.RowsOnPage = 3;
         state.ListFrameWidth = 3;
-        DrawListPage(state, MdlMelko().List, t, MdlMelko().OrganisationName);
-        SetActiveCanvas(nullptr);
+        state.PageLabel = QStringLiteral("(1/1)");
+        DrawListPage(ListPage(page, state, 25), state, MdlMelko().List, t, MdlMelko().OrganisationName);
 
         const DrawnItem *label = page.FindText("(1/1)");
         QVERIFY(label);
@@ -287,7 +282,7 @@ private slots:
             QVERIFY2(labelled, qPrintable(QString::number(p)));
         }
         QCOMPARE(w->PageState().FirstListRow, qint16(39));
-        QCOMPARE(Drawing().PageLabel, QStringLiteral("(2/3)"));
+        QCOMPARE(w->PageState().PageLabel, QStringLiteral("(2/3)"));
         QCOMPARE(w->PText1(), QStringLiteral("(2/3)"));
     }
 
@@ -310,7 +305,7 @@ private slots:
         QCOMPARE(a.first().fontSize, 10.0f);
         // Afterwards the preview pages at its own scale again.
         w->NextPage();
-        QCOMPARE(Drawing().FontScale, w->PageState().PreviewFontScale);
+        QCOMPARE(w->PageState().FontScale, w->PageState().PreviewFontScale);
         QCOMPARE(w->PageState().ListFrameWidth, qint16(2));
     }
 

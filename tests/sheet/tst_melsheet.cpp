@@ -19,6 +19,9 @@
 
 namespace {
 
+// The main window's grid redisplays the preview asked for.
+int g_gridRefreshes = 0;
+
 const QString PaperText = QStringLiteral("用紙設定をしてください(Ａ４縦)。");
 const QString MessageTitle = QStringLiteral("データシート印刷メッセージ");
 
@@ -35,7 +38,7 @@ MelDSheet *openWith(int readings, qint16 version = 0)
 {
     MdlMelko().Settings = SampleSettings(version);
     MdlMelko().Record = SampleRecord(readings, version);
-    OpenDataSheet(nullptr);
+    OpenDataSheet(nullptr, [] { ++g_gridRefreshes; });
     return MelDSheet::instance();
 }
 
@@ -61,13 +64,11 @@ private slots:
 
 private:
     QTemporaryDir m_tmp;
-    int m_gridRefreshes = 0;
 };
 
 void TstMelDSheet::initTestCase()
 {
     Prompt::setMessageResponder([](const Prompt::MessageRequest &) { return Prompt::Answer::Ok; });
-    SetDataSheetGridRefresh([this] { ++m_gridRefreshes; });
     MdlMelko().OrganisationName = QStringLiteral("株式会社　メルコ地質");
 }
 
@@ -76,7 +77,7 @@ void TstMelDSheet::init()
     Prompt::clearRecorded();
     SetPrinterOutputFile(m_tmp.filePath(QStringLiteral("job%1.pdf")));
     ResetPrintedJobs();
-    m_gridRefreshes = 0;
+    g_gridRefreshes = 0;
 }
 
 void TstMelDSheet::cleanup()
@@ -89,13 +90,12 @@ void TstMelDSheet::cleanupTestCase()
 {
     SetPrinterOutputFile(QString());
     Prompt::clearResponders();
-    SetDataSheetGridRefresh({});
 }
 
 void TstMelDSheet::fewerThanTwoReadingsOpenNothing()
 {
     QVERIFY(!openWith(1));
-    QCOMPARE(m_gridRefreshes, 0);
+    QCOMPARE(g_gridRefreshes, 0);
     QVERIFY(Prompt::recordedMessages().isEmpty());
 }
 
@@ -105,7 +105,7 @@ void TstMelDSheet::windowSizeAndButtons()
     QVERIFY(w);
     QVERIFY(w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("プレビュー (データシート)"));
-    QCOMPARE(m_gridRefreshes, 1);
+    QCOMPARE(g_gridRefreshes, 1);
     QVERIFY(Prompt::recordedMessages().isEmpty());  // A4 portrait: no message
 
     const int screenH = QGuiApplication::primaryScreen()->geometry().height();
@@ -199,6 +199,7 @@ void TstMelDSheet::printShownPageThenPreviousRestoresPreview()
 {
     MelDSheet *w = openWith(60);
     const SheetState before = w->sheet();
+    const QImage pageOne = w->canvas().Image().copy();
     w->button(1)->click();
     w->button(2)->click();
     QCOMPARE(PrintedJobCount(), 1);
@@ -211,7 +212,8 @@ void TstMelDSheet::printShownPageThenPreviousRestoresPreview()
     QCOMPARE(w->sheet().PageLeft, before.PageLeft);
     QCOMPARE(int(w->sheet().CurveWidth), 1);
     QCOMPARE(int(w->sheet().ThickFrameWidth), 2);
-    QCOMPARE(Drawing().ActiveCanvas, static_cast<const Canvas *>(&w->canvas()));
+    // The page command draws on the preview again, as it first showed.
+    QCOMPARE(w->canvas().Image(), pageOne);
 }
 
 void TstMelDSheet::paging1995()
@@ -230,14 +232,14 @@ void TstMelDSheet::secondCommandOnlyBringsForward()
 {
     MelDSheet *w = openWith(60);
     w->button(1)->click();
-    OpenDataSheet(nullptr);
+    OpenDataSheet(nullptr, [] { ++g_gridRefreshes; });
     QCOMPARE(MelDSheet::instance(), w);
     QCOMPARE(int(w->sheet().PageNo), 2);
-    QCOMPARE(m_gridRefreshes, 2);
+    QCOMPARE(g_gridRefreshes, 2);
     // A minimised preview comes back with the page it showed.
     const QImage shown = w->canvas().Image();
     w->showMinimized();
-    OpenDataSheet(nullptr);
+    OpenDataSheet(nullptr, [] { ++g_gridRefreshes; });
     QCOMPARE(MelDSheet::instance(), w);
     QVERIFY(!w->isMinimized());
     QVERIFY(w->isVisible());

@@ -29,9 +29,7 @@ std::unique_ptr<RecordingCanvas> Draw(TestRecord &rec, qint16 version, int page 
     s.PageNo = qint16(page);
     SetPageLabel(s);
     SetPrinterValues(s, set);
-    SetActiveCanvas(c);
-    DrawDataSheet(s, rec, set, Organisation);
-    SetActiveCanvas(nullptr);
+    DrawDataSheet(SheetPage(*c, s), s, rec, set, Organisation);
     return canvas;
 }
 
@@ -710,9 +708,7 @@ void TstSheetPages::organisationLine2003()
         SheetState s;
         PrepareDataSheet(s, rec, set, SheetPaper(), 1);
         SetPrinterValues(s, set);
-        SetActiveCanvas(&c);
-        DrawDataSheet(s, rec, set, org);
-        SetActiveCanvas(nullptr);
+        DrawDataSheet(SheetPage(c, s), s, rec, set, org);
         QList<DrawnItem> below;
         for (const DrawnItem &it : c.Items())
             if (it.y1 > 269.2f || it.y2 > 269.2f)

@@ -32,12 +32,10 @@ QStringList PrintAll(TestRecord rec, qint16 version, const QString &name,
         SetPageLabel(s);
         printer.SetScaleMode(Canvas::ScaleMillimetres);
         SetPrinterValues(s, set);
-        SetActiveCanvas(&printer);
-        DrawDataSheet(s, rec, set, organisation);
+        DrawDataSheet(SheetPage(printer, s), s, rec, set, organisation);
         if (!printer.EndDoc())
             qWarning() << printer.ErrorText();
     }
-    SetActiveCanvas(nullptr);
     return PrintedJobFiles();
 }
 
