@@ -4,6 +4,8 @@
 // cannot be scaled.
 #include <QtTest>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "support_fixture.h"
 #include "canvas/canvas.h"
@@ -100,6 +102,7 @@ private slots:
     void frameLines2003();
     void drawingOrder2003();
     void organisationLine2003();
+    void pagesDrawnOnThreadsAtOnce();
     void twoReadingsGraph2003();
     void layout1995_data();
     void layout1995();
@@ -968,6 +971,36 @@ void TstSheetPages::litresPerMinute1995()
             QVERIFY2(Near(lb[i].x1, la[i].x1, 1e-3f) && Near(lb[i].y1, la[i].y1, 1e-3f)
                          && Near(lb[i].x2, la[i].x2, 1e-3f) && Near(lb[i].y2, la[i].y2, 1e-3f),
                      qPrintable(QString::number(i)));
+    }
+}
+
+void TstSheetPages::pagesDrawnOnThreadsAtOnce()
+{
+    // Worker threads drawing pages of both forms at the same time each get
+    // the page drawn alone on the GUI thread, item for item.
+    TestRecord rec03 = SampleRecord(40, 0), rec95 = SampleRecord(40, 1);
+    const auto alone03 = Draw(rec03, 0, 2), alone95 = Draw(rec95, 1, 1);
+    constexpr int Workers = 6;
+    std::vector<std::unique_ptr<RecordingCanvas>> drawn(Workers);
+    std::vector<TestRecord> records;
+    for (int i = 0; i < Workers; ++i)
+        records.push_back(i % 2 ? rec95 : rec03);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Workers; ++i)
+        threads.emplace_back([&, i] { drawn[i] = Draw(records[i], qint16(i % 2), i % 2 ? 1 : 2); });
+    for (std::thread &t : threads)
+        t.join();
+    for (int i = 0; i < Workers; ++i) {
+        const QList<DrawnItem> &want = (i % 2 ? alone95 : alone03)->Items();
+        const QList<DrawnItem> &got = drawn[i]->Items();
+        QCOMPARE(got.size(), want.size());
+        for (int k = 0; k < want.size(); ++k) {
+            QCOMPARE(got[k].text, want[k].text);
+            QCOMPARE(got[k].fontSize, want[k].fontSize);
+            QCOMPARE(got[k].devA, want[k].devA);
+            QCOMPARE(got[k].devB, want[k].devB);
+            QCOMPARE(got[k].devTextWidth, want[k].devTextWidth);
+        }
     }
 }
 
