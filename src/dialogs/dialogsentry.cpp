@@ -4,6 +4,7 @@
 #include "frmhelp.h"
 #include "frmpdialog.h"
 #include "modal.h"
+#include "onewindow.h"
 #include "printerchoice.h"
 #include "versioninfo.h"
 
@@ -37,14 +38,13 @@ bool ShowOptions(QWidget *owner)
 void ShowUsage(QWidget *owner)
 {
     // One usage window: a second "使用方法(&R)" brings it to the front.
-    static QPointer<FrmHelp> window;
+    FrmHelp *window = OneOpenWindow<FrmHelp>::Opened();
     if (!window) {
         window = new FrmHelp(MdlMelko().ProgramFolder, owner);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        OneOpenWindow<FrmHelp>::Register(window);
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    BringForward(window);
 }
 
 void ShowAbout(QWidget *owner)

@@ -68,9 +68,7 @@ FrmHelp::FrmHelp(const QString &programFolder, QWidget *parent) : QDialog(parent
 
     m_TxbHelpStr->clear();
     m_text = UsageText(programFolder);
-    QString shown = m_text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_TxbHelpStr->setPlainText(shown);
+    m_TxbHelpStr->setPlainText(WithLineBreaks(m_text, QStringLiteral("\n")));
 
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());

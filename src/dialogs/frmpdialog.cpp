@@ -1,6 +1,7 @@
 #include "frmpdialog.h"
 #include "entrybox.h"
 #include "papercodes.h"
+#include "twips.h"
 #include "printerchoice.h"
 
 #include "canvas/printer.h"
@@ -27,9 +28,8 @@ const QString KindPrefix = QStringLiteral("種類:    ");
 const QString PlacePrefix = QStringLiteral("場所:    ");
 
 // The orientation symbol's page shapes, in twips inside its frame.
-constexpr int Twips = 15;  // per pixel
-const QRect UprightPage(360 / Twips, 620 / Twips, 420 / Twips, 555 / Twips);
-const QRect LyingPage(315 / Twips, 675 / Twips, 555 / Twips, 420 / Twips);
+const QRect UprightPage = TwipScale().rect(360, 620, 420, 555);
+const QRect LyingPage = TwipScale().rect(315, 675, 555, 420);
 
 int validCopies(double n)
 {

@@ -20,11 +20,3 @@ void AskForA4PortraitUnless(QWidget *parent, int paperSizeCode, int orientationC
     if (!IsA4Portrait(paperSizeCode, orientationCode))
         Prompt::message(parent, QStringLiteral("用紙設定をしてください(Ａ４縦)。"), caption, Prompt::Buttons::Ok);
 }
-
-void BringForward(QWidget *window)
-{
-    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
-}

@@ -1,8 +1,7 @@
 #pragma once
-// What the data sheet and the results list share around a printed page and
-// around their windows: ending the page's job and telling the user when it
-// failed, the paper check, and the rule of one open window of a kind.
-#include <QPointer>
+// What the data sheet and the results list share around a printed page:
+// ending the page's job and telling the user when it failed, and the paper
+// check.
 #include <QString>
 
 #include "dialogs/prompt.h"
@@ -24,23 +23,3 @@ constexpr bool IsA4Portrait(int paperSizeCode, int orientationCode)
 }
 // "用紙設定をしてください(Ａ４縦)。" unless the codes are A4 portrait.
 void AskForA4PortraitUnless(QWidget *parent, int paperSizeCode, int orientationCode, const QString &caption);
-
-// The one open window of kind W: a window registers itself when it is made
-// and is forgotten when it is destroyed.
-template <class W>
-class OneOpenWindow {
-public:
-    static W *Opened() { return slot().data(); }
-    static void Register(W *window) { slot() = window; }
-
-private:
-    static QPointer<W> &slot()
-    {
-        static QPointer<W> window;
-        return window;
-    }
-};
-
-// A second command for an open window brings it forward as it is: shown,
-// back from minimised, raised and active.
-void BringForward(QWidget *window);

@@ -9,14 +9,10 @@
 
 namespace {
 
-// The decimal value a user typed for a single-precision number: 0.01f is
-// 0.0099999998 in binary, but the axis must treat it as 0.01.
+// The axis treats a single as the decimal the user typed.
 double typedValue(float v)
 {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    *res.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    return TypedDecimal(v);
 }
 
 // x / p for a power of ten p from PowerOfTenBelow. Dividing by a negative

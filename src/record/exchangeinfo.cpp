@@ -3,6 +3,7 @@
 #include "evaluate.h"
 #include "numfmt.h"
 #include "tables.h"
+#include "textfile.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -133,12 +134,7 @@ QStringList ExchangeIniLines(const ExchangeInfo &info)
     QStringList lines;
     // One value per line: a line break inside a value would shift every
     // following value into the wrong field on the next reading.
-    auto oneLine = [](QString s) {
-        s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        return s;
-    };
+    auto oneLine = [](const QString &s) { return WithLineBreaks(s, QStringLiteral(" ")); };
     for (int i = 0; i < ExchangeStoredFields; ++i)
         lines << oneLine(info.Hyodai[i]);
     for (int i = 0; i < ExchangeCodeCount; ++i)
@@ -154,9 +150,7 @@ bool WriteExchangeIni(const ExchangeInfo &info, const QString &path, FileError *
 QString ExchangeXmlValue(const QString &text)
 {
     // Line breaks in the remarks go into the file as CR LF, like every other line end.
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString t = WithLineBreaks(text, QStringLiteral("\n"));
 
     QString out;
     out.reserve(t.size() + 16);

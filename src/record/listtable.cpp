@@ -8,7 +8,6 @@
 #include "testrecord.h"
 
 #include <QFileInfo>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -138,21 +137,9 @@ QString RightAligned(const QString &text, int width)
     return text.rightJustified(width, QLatin1Char(' '));
 }
 
-namespace {
-// The decimal a single stands for (1.235E-5, not its binary neighbour
-// 1.2349999E-5), so that the flow rounds as the user reads it.
-double decimalValue(float v)
-{
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf - 1, v);
-    *res.ptr = '\0';
-    return std::strtod(buf, nullptr);
-}
-}  // namespace
-
 QString ListFlowCell(float flow, qint16 testMethod)
 {
-    const QString f = FormatNumber(decimalValue(flow), QStringLiteral("0.00E+0"));
+    const QString f = FormatNumber(TypedDecimal(flow), QStringLiteral("0.00E+0"));
     if (testMethod == 1)
         return QString(qMax(0, 7 - int(f.size())), QLatin1Char(' ')) + QLatin1Char('(') + f
                + QLatin1Char(')');

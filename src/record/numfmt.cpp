@@ -293,3 +293,11 @@ double RoundHalfAway(double value, int decimals)
                                             : QStringLiteral("0"))
         .toDouble();
 }
+
+double TypedDecimal(float value)
+{
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf - 1, value);
+    *res.ptr = '\0';
+    return std::strtod(buf, nullptr);
+}

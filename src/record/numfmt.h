@@ -12,6 +12,11 @@ QString FormatNumber(double value, const QString &pattern);
 QString FormatNumber(float value, const QString &pattern);
 inline QString FormatNumber(int value, const QString &pattern) { return FormatNumber(double(value), pattern); }
 
+// The decimal a user typed for a single-precision number, as a double:
+// 0.01f is 0.0099999998 in binary, but stands for 0.01; 1.235E-5f for
+// 1.235E-5, not its binary neighbour 1.2349999E-5.
+double TypedDecimal(float value);
+
 // As an entry field rewrites its text on leaving: a text that is a number
 // (full-width number characters folded) is formatted through the pattern,
 // any other text passes unchanged.

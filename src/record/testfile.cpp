@@ -2,6 +2,7 @@
 #include "cp932.h"
 #include "fieldreader.h"
 #include "numfmt.h"
+#include "textfile.h"
 
 #include <charconv>
 #include <cmath>
@@ -34,18 +35,12 @@ QString text(const QString &t, QString *lost)
         if (lost && !lost->contains(QLatin1Char('"')))
             *lost += QLatin1Char('"');
     }
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return QLatin1Char('"') + s + QLatin1Char('"');
+    return QLatin1Char('"') + WithLineBreaks(s, QStringLiteral("\r\n")) + QLatin1Char('"');
 }
 
 QString fromFileText(const QString &t)
 {
-    QString s = t;
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return s;
+    return WithLineBreaks(t, QStringLiteral("\n"));
 }
 
 struct Reader {

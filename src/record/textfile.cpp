@@ -49,6 +49,15 @@ QStringList SplitLines(const QString &text)
     return lines;
 }
 
+QString WithLineBreaks(QString text, const QString &lineBreak)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (lineBreak != QLatin1String("\n"))
+        text.replace(QLatin1Char('\n'), lineBreak);
+    return text;
+}
+
 bool ReadTextLines(const QString &path, QStringList *lines, FileError *err)
 {
     QByteArray bytes;

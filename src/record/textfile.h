@@ -17,6 +17,9 @@ bool ReadFileBytes(const QString &path, QByteArray *bytes, FileError *err = null
 // line). A final line end does not make an extra empty line.
 bool ReadTextLines(const QString &path, QStringList *lines, FileError *err = nullptr);
 QStringList SplitLines(const QString &text);
+// Every line break of the text (CR LF, a lone CR or a lone LF, as files and
+// edit boxes give them) written as `lineBreak`.
+QString WithLineBreaks(QString text, const QString &lineBreak);
 
 // Replaces `path` atomically (written beside it, then renamed over it).
 bool WriteFileAtomic(const QString &path, const QByteArray &bytes, FileError *err = nullptr);

@@ -1,7 +1,7 @@
 #include "frmclm.h"
 
 #include "dialogs/entrybox.h"
-#include "dialogs/pageprint.h"
+#include "dialogs/onewindow.h"
 #include "dialogs/prompt.h"
 #include "record/mdlmelko.h"
 #include "record/numfmt.h"

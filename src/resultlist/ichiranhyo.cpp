@@ -8,6 +8,7 @@
 #include "dialogs/dialogsentry.h"
 #include "dialogs/entrybox.h"
 #include "dialogs/pageprint.h"
+#include "dialogs/onewindow.h"
 #include "dialogs/prompt.h"
 #include "dialogs/twips.h"
 #include "record/listtable.h"

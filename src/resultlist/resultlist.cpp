@@ -3,6 +3,7 @@
 #include "canvas/canvas.h"
 #include "canvas/printer.h"
 #include "dialogs/pageprint.h"
+#include "dialogs/onewindow.h"
 #include "dialogs/twips.h"
 #include "record/mdlmelko.h"
 #include "record/tables.h"

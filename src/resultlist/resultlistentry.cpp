@@ -1,6 +1,6 @@
 #include "resultlistentry.h"
 #include "ichiranhyo.h"
-#include "dialogs/pageprint.h"
+#include "dialogs/onewindow.h"
 
 #include <QLineEdit>
 

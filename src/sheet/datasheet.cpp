@@ -6,6 +6,7 @@
 #include "sheetstate.h"
 #include "canvas/printer.h"
 #include "dialogs/pageprint.h"
+#include "dialogs/onewindow.h"
 #include "record/evaluate.h"
 #include "record/mdlmelko.h"
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "canvas/canvas.h"
+#include "record/textfile.h"
 
 namespace sheettext {
 
@@ -68,12 +69,9 @@ inline void RaisedFrom(Canvas &c, const QString &unit, float x, float ratio = 0.
 
 // Remarks as the text flow reads them: every line break a CR LF, whether the
 // text came from a test file (CR LF) or from an edit box (LF alone).
-inline QString RemarksForFlow(QString text)
+inline QString RemarksForFlow(const QString &text)
 {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return text;
+    return WithLineBreaks(text, QStringLiteral("\r\n"));
 }
 
 }  // namespace sheettext
