@@ -36,7 +36,7 @@ FrmBorExchange::FrmBorExchange(QWidget *parent) : QDialog(parent)
     ClearExchangeInfo(m.Exchange, m.OrganisationName, m.Record.PointName);
     ReadExchangeIni(m.Exchange, ProgramFile(IniName));
     ShowExchangeFields();
-    m_txbHyodai[15]->setFocus(Qt::OtherFocusReason);
+    m_txbHyodai[HyodaiField::SiteName]->setFocus(Qt::OtherFocusReason);
 }
 
 QLineEdit *FrmBorExchange::TxbHyodai(int i) const { return m_txbHyodai[i]; }
@@ -58,13 +58,14 @@ void FrmBorExchange::buildWindow()
 
     // Widths in the proportions of the entries they take.
     const int wide = 380;
-    for (int i : {15, 0, 1, 2, 9, 14})
+    using namespace HyodaiField;
+    for (int i : {SiteName, SurveyCompany, Client, FolderName, PositionMethodNote, SketchFile})
         f[i]->setMinimumWidth(wide);
-    for (int i : {3, 4, 6, 7})
+    for (int i : {LatitudeDegrees, LatitudeMinutes, LongitudeDegrees, LongitudeMinutes})
         f[i]->setFixedWidth(48);
-    for (int i : {5, 8})
+    for (int i : {LatitudeSeconds, LongitudeSeconds})
         f[i]->setFixedWidth(90);
-    for (int i : {10, 11, 12, 13})
+    for (int i : {Elevation, LocalX, LocalY, LocalDL})
         f[i]->setFixedWidth(90);
     m_cmbCode[0]->setMinimumWidth(240);
     m_cmbCode[1]->setMinimumWidth(240);
@@ -98,23 +99,23 @@ void FrmBorExchange::buildWindow()
         return h;
     };
 
-    addRow(label(QStringLiteral("地　　点　　名　(&T)"), f[15]), f[15]);
-    addRow(label(QStringLiteral("調 査 業 者 名(&G)"), f[0]), f[0]);
-    addRow(label(QStringLiteral("発 注 機 関 名(&H)"), f[1]), f[1]);
-    addRow(label(QStringLiteral("フ ォ ル ダ 名(&F)"), f[2]), f[2]);
-    addLayoutRow(label(QStringLiteral("緯　　　　度(&I)"), f[3]), degreesRow(3));
-    addLayoutRow(label(QStringLiteral("経　　　　度(&K)"), f[6]), degreesRow(6));
+    addRow(label(QStringLiteral("地　　点　　名　(&T)"), f[HyodaiField::SiteName]), f[HyodaiField::SiteName]);
+    addRow(label(QStringLiteral("調 査 業 者 名(&G)"), f[HyodaiField::SurveyCompany]), f[HyodaiField::SurveyCompany]);
+    addRow(label(QStringLiteral("発 注 機 関 名(&H)"), f[HyodaiField::Client]), f[HyodaiField::Client]);
+    addRow(label(QStringLiteral("フ ォ ル ダ 名(&F)"), f[HyodaiField::FolderName]), f[HyodaiField::FolderName]);
+    addLayoutRow(label(QStringLiteral("緯　　　　度(&I)"), f[HyodaiField::LatitudeDegrees]), degreesRow(HyodaiField::LatitudeDegrees));
+    addLayoutRow(label(QStringLiteral("経　　　　度(&K)"), f[HyodaiField::LongitudeDegrees]), degreesRow(HyodaiField::LongitudeDegrees));
     addRow(label(QStringLiteral("緯度経度の取得方法コード(&B)"), m_cmbCode[0]), m_cmbCode[0]);
-    addRow(label(QStringLiteral("緯度経度の取得方法の説明(&N)"), f[9]), f[9]);
+    addRow(label(QStringLiteral("緯度経度の取得方法の説明(&N)"), f[HyodaiField::PositionMethodNote]), f[HyodaiField::PositionMethodNote]);
     addRow(label(QStringLiteral("緯度経度の読み取り精度(&M)"), m_cmbCode[1]), m_cmbCode[1]);
     addRow(label(QStringLiteral("測　　地　　系(&S)"), m_cmbCode[2]), m_cmbCode[2]);
     {
         auto *h = new QHBoxLayout;
         h->setSpacing(4);
-        h->addWidget(f[10]);
+        h->addWidget(f[HyodaiField::Elevation]);
         h->addWidget(new QLabel(QStringLiteral("ｍ")));
         h->addStretch();
-        addLayoutRow(label(QStringLiteral("標　　　　 　高(&D)"), f[10]), h);
+        addLayoutRow(label(QStringLiteral("標　　　　 　高(&D)"), f[HyodaiField::Elevation]), h);
     }
 
     // The optional items: local coordinates and the sketch of the test method.
@@ -129,13 +130,13 @@ void FrmBorExchange::buildWindow()
             if (k > 0)
                 h->addSpacing(10);
             h->addWidget(new QLabel(names[k]));
-            h->addWidget(f[11 + k]);
+            h->addWidget(f[HyodaiField::LocalX + k]);
         }
         h->addStretch();
-        frameGrid->addWidget(label(QStringLiteral("ローカル座標(&L)"), f[11]), 0, 0);
+        frameGrid->addWidget(label(QStringLiteral("ローカル座標(&L)"), f[HyodaiField::LocalX]), 0, 0);
         frameGrid->addLayout(h, 0, 1, Qt::AlignLeft);
-        frameGrid->addWidget(label(QStringLiteral("試験方法スケッチファイル(&P)"), f[14]), 1, 0);
-        frameGrid->addWidget(f[14], 1, 1);
+        frameGrid->addWidget(label(QStringLiteral("試験方法スケッチファイル(&P)"), f[HyodaiField::SketchFile]), 1, 0);
+        frameGrid->addWidget(f[HyodaiField::SketchFile], 1, 1);
     }
 
     m_cmdClear = new QPushButton(QStringLiteral("クリア(&C)"));
@@ -167,8 +168,8 @@ void FrmBorExchange::buildWindow()
     top->addLayout(buttons);
     top->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_chain = {f[15], f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], m_cmbCode[0], f[9],
-               m_cmbCode[1], m_cmbCode[2], f[10], f[11], f[12], f[13], f[14]};
+    m_chain = {f[HyodaiField::SiteName], f[HyodaiField::SurveyCompany], f[HyodaiField::Client], f[HyodaiField::FolderName], f[HyodaiField::LatitudeDegrees], f[HyodaiField::LatitudeMinutes], f[HyodaiField::LatitudeSeconds], f[HyodaiField::LongitudeDegrees], f[HyodaiField::LongitudeMinutes], f[HyodaiField::LongitudeSeconds], m_cmbCode[0], f[HyodaiField::PositionMethodNote],
+               m_cmbCode[1], m_cmbCode[2], f[HyodaiField::Elevation], f[HyodaiField::LocalX], f[HyodaiField::LocalY], f[HyodaiField::LocalDL], f[HyodaiField::SketchFile]};
     for (int i = 0; i + 1 < m_chain.size(); ++i)
         setTabOrder(m_chain[i], m_chain[i + 1]);
     setTabOrder(m_chain.last(), m_cmdClear);

@@ -78,11 +78,13 @@ int ExchangeCodeDefault(int list)
 
 QString ExchangeFieldPattern(int field)
 {
+    using namespace HyodaiField;
     switch (field) {
-    case 3: case 4: case 6: case 7: return QStringLiteral("0");
-    case 5: case 8: return QStringLiteral("0.0000");
-    case 10: case 13: return QStringLiteral("0.00");
-    case 11: case 12: return QStringLiteral("0.000");
+    case LatitudeDegrees: case LatitudeMinutes: case LongitudeDegrees: case LongitudeMinutes:
+        return QStringLiteral("0");
+    case LatitudeSeconds: case LongitudeSeconds: return QStringLiteral("0.0000");
+    case Elevation: case LocalDL: return QStringLiteral("0.00");
+    case LocalX: case LocalY: return QStringLiteral("0.000");
     default: return QString();
     }
 }
@@ -91,8 +93,8 @@ void ClearExchangeInfo(ExchangeInfo &info, const QString &organisationName, cons
 {
     for (QString &h : info.Hyodai)
         h.clear();
-    info.Hyodai[0] = organisationName;
-    info.Hyodai[15] = pointName;
+    info.Hyodai[HyodaiField::SurveyCompany] = organisationName;
+    info.Hyodai[HyodaiField::SiteName] = pointName;
     for (int i = 0; i < ExchangeCodeCount; ++i)
         info.Code[i] = ExchangeCodeEntries(i).at(ExchangeCodeDefault(i));
 }
@@ -219,42 +221,42 @@ QStringList BuildExchangeDocument(TestRecord &rec, const AppSettings &settings, 
     d.leaf(4, QStringLiteral("試験開始年月日"), rec.TestDate);
     d.leaf(4, QStringLiteral("試験終了年月日"), rec.TestDate);
     d.leaf(4, QStringLiteral("試験者"), rec.Tester);
-    d.leaf(4, QStringLiteral("調査業者名"), h[0]);
-    d.leaf(4, QStringLiteral("発注機関名称"), h[1]);
+    d.leaf(4, QStringLiteral("調査業者名"), h[HyodaiField::SurveyCompany]);
+    d.leaf(4, QStringLiteral("発注機関名称"), h[HyodaiField::Client]);
     d.start(4, QStringLiteral("位置情報"));
-    d.leaf(6, QStringLiteral("地点名"), h[15]);
-    d.leaf(6, QStringLiteral("フォルダ名"), h[2]);
+    d.leaf(6, QStringLiteral("地点名"), h[HyodaiField::SiteName]);
+    d.leaf(6, QStringLiteral("フォルダ名"), h[HyodaiField::FolderName]);
     d.start(6, QStringLiteral("経度"));
-    d.leaf(8, QStringLiteral("経度_度"), h[6]);
-    d.leaf(8, QStringLiteral("経度_分"), h[7]);
-    d.leaf(8, QStringLiteral("経度_秒"), h[8]);
+    d.leaf(8, QStringLiteral("経度_度"), h[HyodaiField::LongitudeDegrees]);
+    d.leaf(8, QStringLiteral("経度_分"), h[HyodaiField::LongitudeMinutes]);
+    d.leaf(8, QStringLiteral("経度_秒"), h[HyodaiField::LongitudeSeconds]);
     d.end(6, QStringLiteral("経度"));
     d.start(6, QStringLiteral("緯度"));
-    d.leaf(8, QStringLiteral("緯度_度"), h[3]);
-    d.leaf(8, QStringLiteral("緯度_分"), h[4]);
-    d.leaf(8, QStringLiteral("緯度_秒"), h[5]);
+    d.leaf(8, QStringLiteral("緯度_度"), h[HyodaiField::LatitudeDegrees]);
+    d.leaf(8, QStringLiteral("緯度_分"), h[HyodaiField::LatitudeMinutes]);
+    d.leaf(8, QStringLiteral("緯度_秒"), h[HyodaiField::LatitudeSeconds]);
     d.end(6, QStringLiteral("緯度"));
     d.start(6, QStringLiteral("経緯度取得方法"));
     d.leaf(8, QStringLiteral("経緯度取得方法_コード"), info.Code[0].left(2));
-    d.leaf(8, QStringLiteral("経緯度取得方法_説明"), h[9]);
+    d.leaf(8, QStringLiteral("経緯度取得方法_説明"), h[HyodaiField::PositionMethodNote]);
     d.end(6, QStringLiteral("経緯度取得方法"));
     d.leaf(6, QStringLiteral("経緯度読取精度"), info.Code[1].left(1));
     d.leaf(6, QStringLiteral("測地系"), info.Code[2].left(1));
-    d.leaf(6, QStringLiteral("標高"), h[10]);
-    const bool local = !h[11].isEmpty() || !h[12].isEmpty() || !h[13].isEmpty();
+    d.leaf(6, QStringLiteral("標高"), h[HyodaiField::Elevation]);
+    const bool local = !h[HyodaiField::LocalX].isEmpty() || !h[HyodaiField::LocalY].isEmpty() || !h[HyodaiField::LocalDL].isEmpty();
     if (local) {
         d.start(6, QStringLiteral("ローカル座標"));
         const char *const definitions[] = {"X", "Y", "D.L."};
         for (int i = 0; i < 3; ++i) {
-            if (h[11 + i].isEmpty())
+            if (h[HyodaiField::LocalX + i].isEmpty())
                 continue;
             d.leaf(8, QStringLiteral("座標定義"), QString::fromLatin1(definitions[i]));
-            d.leaf(8, QStringLiteral("座標"), h[11 + i]);
+            d.leaf(8, QStringLiteral("座標"), h[HyodaiField::LocalX + i]);
         }
         d.end(6, QStringLiteral("ローカル座標"));
     }
-    d.leaf(6, QStringLiteral("上端深度"), FormatNumber(rec.SectionDepth[0], QStringLiteral("0.00")));
-    d.leaf(6, QStringLiteral("下端深度"), FormatNumber(rec.SectionDepth[1], QStringLiteral("0.00")));
+    d.leaf(6, QStringLiteral("上端深度"), FormatNumber(rec.SectionDepth[HyodaiField::SurveyCompany], QStringLiteral("0.00")));
+    d.leaf(6, QStringLiteral("下端深度"), FormatNumber(rec.SectionDepth[HyodaiField::Client], QStringLiteral("0.00")));
     d.end(4, QStringLiteral("位置情報"));
     d.end(2, QStringLiteral("標題情報"));
 
@@ -263,11 +265,11 @@ QStringList BuildExchangeDocument(TestRecord &rec, const AppSettings &settings, 
     d.start(6, QStringLiteral("定常試験_試験条件"));
     d.leaf(8, QStringLiteral("定常試験_試験方法"), FormatNumber(int(rec.TestMethod) + 1, QStringLiteral("0")));
     d.start(8, QStringLiteral("定常試験_試験区間"));
-    d.leaf(10, QStringLiteral("定常試験_上端深度"), FormatNumber(rec.SectionDepth[0], QStringLiteral("0.00")));
-    d.leaf(10, QStringLiteral("定常試験_下端深度"), FormatNumber(rec.SectionDepth[1], QStringLiteral("0.00")));
+    d.leaf(10, QStringLiteral("定常試験_上端深度"), FormatNumber(rec.SectionDepth[HyodaiField::SurveyCompany], QStringLiteral("0.00")));
+    d.leaf(10, QStringLiteral("定常試験_下端深度"), FormatNumber(rec.SectionDepth[HyodaiField::Client], QStringLiteral("0.00")));
     d.end(8, QStringLiteral("定常試験_試験区間"));
     d.leaf(8, QStringLiteral("定常試験_試験区間の長さ"),
-           FormatNumber(std::fabs(rec.SectionDepth[1] - rec.SectionDepth[0]), QStringLiteral("0.00")));
+           FormatNumber(std::fabs(rec.SectionDepth[HyodaiField::Client] - rec.SectionDepth[HyodaiField::SurveyCompany]), QStringLiteral("0.00")));
     d.leaf(8, QStringLiteral("定常試験_平衡水位測定"),
            FormatNumber(int(rec.EquilibriumTiming) + 1, QStringLiteral("0")));
     d.leaf(8, QStringLiteral("定常試験_平衡水位"), FormatNumber(rec.EquilibriumLevel, QStringLiteral("0.000")));
@@ -281,8 +283,8 @@ QStringList BuildExchangeDocument(TestRecord &rec, const AppSettings &settings, 
     d.leaf(8, QStringLiteral("定常試験_定常時の水位"), FormatNumber(last.WaterLevel, QStringLiteral("0.000")));
     d.leaf(8, QStringLiteral("定常試験_定常時の水位差"), FormatNumber(last.HeadDiff, QStringLiteral("0.000")));
     d.end(6, QStringLiteral("定常試験_試験条件"));
-    if (!h[14].isEmpty())
-        d.leaf(6, QStringLiteral("定常試験_試験方法スケッチ"), h[14]);
+    if (!h[HyodaiField::SketchFile].isEmpty())
+        d.leaf(6, QStringLiteral("定常試験_試験方法スケッチ"), h[HyodaiField::SketchFile]);
     for (int i = 1; i <= count; ++i) {
         const Reading &r = rec.Readings.at(i);
         d.start(6, QStringLiteral("定常試験_試験記録"));

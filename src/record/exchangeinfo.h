@@ -10,6 +10,29 @@
 constexpr int ExchangeFieldCount = 16;   // Hyodai(0..15)
 constexpr int ExchangeStoredFields = 15; // Hyodai(15), the site name, is never stored
 constexpr int ExchangeCodeCount = 3;     // Code(0..2)
+
+// The window's fields Hyodai(0..15) by what they hold (its order of lines
+// in "CSTEXCH.INI"); docs/glossary.md gives their captions.
+namespace HyodaiField {
+enum : int {
+    SurveyCompany = 0,       // 調査業者名
+    Client = 1,              // 発注機関名
+    FolderName = 2,          // フォルダ名
+    LatitudeDegrees = 3,     // 緯度 度, 分, 秒
+    LatitudeMinutes = 4,
+    LatitudeSeconds = 5,
+    LongitudeDegrees = 6,    // 経度 度, 分, 秒
+    LongitudeMinutes = 7,
+    LongitudeSeconds = 8,
+    PositionMethodNote = 9,  // 緯度経度の取得方法の説明
+    Elevation = 10,          // 標高 (m)
+    LocalX = 11,             // ローカル座標 Ｘ, Ｙ, ＤＬ
+    LocalY = 12,
+    LocalDL = 13,
+    SketchFile = 14,         // 試験方法スケッチファイル
+    SiteName = 15,           // 地点名: the record's point name, never stored
+};
+}
 constexpr int ExchangeIniLineCount = ExchangeStoredFields + ExchangeCodeCount;
 
 struct ExchangeInfo {
