@@ -3,6 +3,8 @@
 // grid, the h–t graph with s0 and k, the unit and form choices, the menus
 // and the toolbar. The record itself lives in MdlMelko(); the window keeps
 // only the grid's position and the history lists.
+// The names of its controls (TxbSikenbi, OptHkTime …) are explained in
+// docs/glossary.md.
 #include <QMainWindow>
 #include <memory>
 #include "history.h"
