@@ -5,7 +5,6 @@
 #include "record/mdlmelko.h"
 #include "record/numfmt.h"
 #include "record/tables.h"
-#include "sheet/datasheet.h"
 
 #include <QApplication>
 #include <QCloseEvent>
