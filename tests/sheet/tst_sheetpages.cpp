@@ -1002,6 +1002,27 @@ void TstSheetPages::pagesDrawnOnThreadsAtOnce()
             QCOMPARE(got[k].devTextWidth, want[k].devTextWidth);
         }
     }
+
+    // Rendered to images as well: the same pixels as a page rendered alone.
+    const AppSettings set = SampleSettings(0);
+    auto render = [&](TestRecord rec) {
+        ImageCanvas img(QSize(794, 1123));
+        img.SetScaleWidth(210);
+        img.SetScaleHeight(297);
+        SheetState s;
+        PrepareDataSheet(s, rec, set, SheetPaper(), 0.5f);
+        DrawDataSheet(SheetPage(img, s), s, rec, set, Organisation);
+        return img.Image().copy();
+    };
+    const QImage alone = render(rec03);
+    std::vector<QImage> images(4);
+    threads.clear();
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&, i] { images[i] = render(rec03); });
+    for (std::thread &t : threads)
+        t.join();
+    for (const QImage &img : images)
+        QVERIFY(img == alone);
 }
 
 QTEST_MAIN(TstSheetPages)
