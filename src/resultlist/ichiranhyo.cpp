@@ -4,7 +4,6 @@
 #include "inputmethodswitch.h"
 #include "resultlist.h"
 
-#include "canvas/printer.h"
 #include "dialogs/dialogsentry.h"
 #include "dialogs/entrybox.h"
 #include "dialogs/pageprint.h"
@@ -135,12 +134,8 @@ IchiranHyo::IchiranHyo(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(chisou, &QPushButton::clicked, this, [this] { FrmClm::Open(parentWidget()); });
     connect(print, &QPushButton::clicked, this, [this] { CompileList(0); });
     connect(text, &QPushButton::clicked, this, [this] { CompileList(1); });
-    connect(printer, &QPushButton::clicked, this, [this] {
-        // A page still open on the printer is ended before its settings change.
-        if (ProgramPrinterCanvas().PageActive())
-            ProgramPrinterCanvas().EndDoc();
-        ShowPrinterSettings(this);
-    });
+    // The printer settings end a page still open on the printer first.
+    connect(printer, &QPushButton::clicked, this, [this] { ShowPrinterSettings(this); });
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
 
     for (QLineEdit *box : {m_folder[0], m_prefix[0], m_stratum[0], m_folder[1], m_prefix[1],
