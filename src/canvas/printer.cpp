@@ -120,7 +120,8 @@ float PrinterCanvas::Height() const
 
 bool PrinterCanvas::beginPage()
 {
-    PrinterRouting &r = routing();
+    static const PrinterRouting unrouted;
+    const PrinterRouting &r = m_routed ? routing() : unrouted;
     if (!r.outputFile.isEmpty()) {
         const QString file = jobFileName(r.outputFile, r.jobCount + 1);
         m_printer.setOutputFormat(QPrinter::PdfFormat);
@@ -185,6 +186,8 @@ bool PrinterCanvas::EndDoc()
         m_error = QStringLiteral("印刷できませんでした。");
         return false;
     }
+    if (!m_routed)
+        return true;
     PrinterRouting &r = routing();
     ++r.jobCount;
     if (m_printer.outputFormat() == QPrinter::PdfFormat)
@@ -196,7 +199,11 @@ bool PrinterCanvas::EndDoc()
 
 PrinterCanvas &ProgramPrinterCanvas()
 {
-    static PrinterCanvas *canvas = new PrinterCanvas(ProgramPrinter());
+    static PrinterCanvas *const canvas = [] {
+        auto *c = new PrinterCanvas(ProgramPrinter());
+        c->m_routed = true;
+        return c;
+    }();
     return *canvas;
 }
 

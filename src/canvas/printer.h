@@ -28,6 +28,9 @@ QPrinter &ProgramPrinter();
 // no file name, which cannot print.
 bool ProgramPrinterUsable();
 
+class PrinterCanvas;
+PrinterCanvas &ProgramPrinterCanvas();
+
 class PrinterCanvas : public Canvas {
 public:
     explicit PrinterCanvas(QPrinter &printer);
@@ -53,9 +56,14 @@ protected:
     void output(const DrawnItem &item) override;
 
 private:
+    friend PrinterCanvas &ProgramPrinterCanvas();
     bool beginPage();
 
     QPrinter &m_printer;
+    // The program printer's canvas follows the tests' output routing and
+    // counts its jobs; a canvas on a printer of its own (a PDF drawn on a
+    // worker thread) touches nothing shared.
+    bool m_routed = false;
     std::unique_ptr<QPainter> m_painter;
     bool m_failed = false;  // the page's job could not begin
     QString m_error;

@@ -56,6 +56,7 @@ private slots:
     void unreachableOutputIsReported();
     void noPrinterInstalledIsReported();
     void testsCanRecordPrintedPages();
+    void printerOfItsOwnIgnoresTheRouting();
 };
 
 void TestPrinter::resolutionAndGeometry()
@@ -152,6 +153,24 @@ void TestPrinter::testsCanRecordPrintedPages()
     QCOMPARE(rec.Pages().first().size(), 2);
     SetPrinterTargetForTests(nullptr);
     QCOMPARE(&PrinterTarget(), static_cast<Canvas *>(&ProgramPrinterCanvas()));
+}
+
+void TestPrinter::printerOfItsOwnIgnoresTheRouting()
+{
+    // A PDF drawn on a printer of its own goes where that printer says,
+    // whatever the program printer's routing, and is no job of the program's.
+    QTemporaryDir dir;
+    SetPrinterOutputFile(dir.filePath(QStringLiteral("routed-%1.pdf")));
+    QPrinter own(QPrinter::PrinterResolution);
+    own.setOutputFormat(QPrinter::PdfFormat);
+    own.setOutputFileName(dir.filePath(QStringLiteral("own.pdf")));
+    PrinterCanvas c(own);
+    c.SetScaleMode(Canvas::ScaleMillimetres);
+    drawPage(c, QStringLiteral("1/1"));
+    QVERIFY(c.EndDoc());
+    QCOMPARE(pdfPageCount(dir.filePath(QStringLiteral("own.pdf"))), 1);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("routed-1.pdf"))));
+    QCOMPARE(PrintedJobCount(), 0);
 }
 
 QTEST_MAIN(TestPrinter)
