@@ -507,9 +507,9 @@ void FrmMelkoMa::DataSheetCommand()
 
 void FrmMelkoMa::ResultListCommand()
 {
-    // Compiling the list reads every listed file into the one record, so the
-    // record is made new first; a test typed and not yet saved is offered
-    // for saving before, as on exit.
+    // The list window opens on a new record; a test typed and not yet saved
+    // is offered for saving before, as on exit. The compilation itself reads
+    // the listed files into a record of its own.
     CommitFocusedEntry();
     if (!SaveChangesFirst())
         return;

@@ -4,6 +4,7 @@
 #include "dialogs/printerchoice.h"
 #include "record/mdlmelko.h"
 #include "record/settings.h"
+#include "record/textfile.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 
 QWidget *StartMainWindowIn(const QString &programFolder, bool show)
 {
+    PrepareFileWrites();
     MelkoState &m = MdlMelko();
     // This platform keeps the program's own printer choice.
     m.Settings.OwnPrinterChoice = true;

@@ -91,7 +91,8 @@ ListRow MakeListRow(const TestRecord &rec, const StratumTable *stratum, bool flo
 
 // kind 0: the list for printing, 1: for the text file. Reads every existing
 // file of every source row with a prefix into `rec` (ReadTestFile, then
-// EvaluateTest) and fills `table` from row 0. Folders without a trailing "/"
+// EvaluateTest) and fills `table` from row 0. `rec` and `stratum` are the
+// compilation's own: never the live record, which the main window shows. Folders without a trailing "/"
 // get one in `setup`. `status` receives the status-line texts as the
 // compilation goes on.
 using ListStatus = std::function<void(const QString &)>;

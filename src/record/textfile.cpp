@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <csignal>
 
 namespace {
 void setError(FileError *err, const QString &path, const QString &description)
@@ -113,4 +114,9 @@ QByteArray EncodeLines(const QStringList &lines, QString *lost)
 bool WriteTextLines(const QString &path, const QStringList &lines, FileError *err, QString *lost)
 {
     return WriteFileAtomic(path, EncodeLines(lines, lost), err);
+}
+
+void PrepareFileWrites()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -21,6 +21,11 @@ QStringList SplitLines(const QString &text);
 // edit boxes give them) written as `lineBreak`.
 QString WithLineBreaks(QString text, const QString &lineBreak);
 
+// Once at start-up, before the first write: a file-size limit (ulimit -f)
+// must make a write fail like a full disk, not end the program with every
+// unsaved edit (the default of SIGXFSZ).
+void PrepareFileWrites();
+
 // Replaces `path` atomically (written beside it, then renamed over it).
 bool WriteFileAtomic(const QString &path, const QByteArray &bytes, FileError *err = nullptr);
 

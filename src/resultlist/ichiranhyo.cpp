@@ -12,6 +12,8 @@
 #include "dialogs/twips.h"
 #include "record/listtable.h"
 #include "record/mdlmelko.h"
+#include "record/newrecord.h"
+#include "record/stratum.h"
 #include "record/textfile.h"
 
 #include <QButtonGroup>
@@ -297,7 +299,13 @@ void IchiranHyo::CompileList(int kind)
 {
     SaveListSetup();
     MelkoState &m = MdlMelko();
-    ::CompileList(m.List, m.Table, m.Record, m.Stratum, m.Settings, kind,
+    // The tests are read into a record of the compilation's own, and the
+    // strata into a table of its own: what the main window and the stratum
+    // editor show is what the user left there, and what they write later.
+    TestRecord rec = m.Record;
+    ResetForNewRecord(rec, m.Settings.MaxData, QDate::currentDate());
+    StratumTable stratum;
+    ::CompileList(m.List, m.Table, rec, stratum, m.Settings, kind,
                   [this](const QString &s) { showStatus(s, false); });
     showStatus(ListStatusIdle(), true);
     for (int i = 0; i < 5; ++i)

@@ -21,6 +21,7 @@
 #include "dialogs/prompt.h"
 #include "mainwindow/frmmelkoma.h"
 #include "mainwindow/history.h"
+#include "mainwindow/startup.h"
 #include "record/evaluate.h"
 #include "record/exchangeinfo.h"
 #include "record/listtable.h"
@@ -62,7 +63,6 @@ public:
     explicit FileSizeLimit(rlim_t bytes)
     {
         getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit l = m_old;
         l.rlim_cur = bytes;
         m_ok = setrlimit(RLIMIT_FSIZE, &l) == 0;
@@ -70,13 +70,11 @@ public:
     ~FileSizeLimit()
     {
         setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
     }
     bool ok() const { return m_ok; }
 
 private:
     rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
     bool m_ok = false;
 };
 
@@ -205,6 +203,13 @@ class TstWriteFaults : public QObject {
     QString m_skip;
 
 private slots:
+    // The program's own start-up, so that a file-size limit fails a write
+    // here exactly as it does in the program.
+    void initTestCase()
+    {
+        QTemporaryDir program;
+        delete StartMainWindowIn(program.path() + QLatin1Char('/'), false);
+    }
     void init() { m_skip.clear(); }
 
     void failedWriteKeepsPreviousFile_data()

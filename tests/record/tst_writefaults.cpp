@@ -51,13 +51,12 @@ bool mountTmpfs(const QString &dir, const char *options)
 }
 
 // Lowers the largest file this process may write; writes past it fail with
-// EFBIG instead of killing the process. Undone when the scope ends.
+// EFBIG once the program's start-up has run. Undone when the scope ends.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
         getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit l = m_old;
         l.rlim_cur = bytes;
         m_ok = setrlimit(RLIMIT_FSIZE, &l) == 0;
@@ -65,13 +64,11 @@ public:
     ~FileSizeLimit()
     {
         setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
     }
     bool ok() const { return m_ok; }
 
 private:
     rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
     bool m_ok = false;
 };
 
@@ -144,6 +141,10 @@ Q_DECLARE_METATYPE(Size)
 class TstWriteFaults : public QObject {
     Q_OBJECT
 private slots:
+    // The program's own start-up preparation, so that a file-size limit
+    // fails a write here exactly as it does in the program.
+    void initTestCase() { PrepareFileWrites(); }
+
     void failedWriteKeepsPreviousFile_data()
     {
         QTest::addColumn<Writer>("writer");
