@@ -2,6 +2,7 @@
 // that a results list of 500 files compiles in under half a second.
 #include <QtTest>
 #include <QTemporaryDir>
+#include "record/cp932.h"
 #include "record/evaluate.h"
 #include "record/testfile.h"
 
@@ -30,6 +31,32 @@ class BenchRecord : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
+    // Saving a remark pasted from another program, full of characters code
+    // page 932 cannot hold, must take no longer than saving as much Hiragana
+    // (the time grows with the text, not with its square).
+    void encodeUnencodable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QString mixed;
+        for (int i = 0; i < 100000; ++i)
+            mixed += QChar(0x0100 + i % 0x80);  // Latin Extended-A: none in CP932
+        QString emoji;
+        for (int i = 0; i < 10000; ++i)
+            emoji += QString::fromUcs4(std::u32string(1, char32_t(0x1F300 + i % 0x300)).data(), 1);
+        QTest::newRow("10,000 e-acute") << QString(10000, QChar(0xE9));
+        QTest::newRow("100,000 e-acute") << QString(100000, QChar(0xE9));
+        QTest::newRow("100,000 Latin Extended-A") << mixed;
+        QTest::newRow("10,000 emoji") << emoji;
+        QTest::newRow("100,000 Hiragana") << QString(100000, QChar(0x3042));
+    }
+    void encodeUnencodable()
+    {
+        QFETCH(QString, text);
+        QString lost;
+        QBENCHMARK { EncodeCp932(text, &lost); }
+        QVERIFY(text.at(0) == QChar(0x3042) || !lost.isEmpty());
+    }
+
     void evaluateFullTable()
     {
         AppSettings s;

@@ -1,6 +1,7 @@
 #include "cp932.h"
 
 #include <QHash>
+#include <QSet>
 #include <iconv.h>
 #include <cerrno>
 #include <mutex>
@@ -63,10 +64,40 @@ QString DecodeCp932(const QByteArray &bytes)
 
 namespace {
 
-QByteArray encodeWithIconv(const QString &text, QString *lost)
+// Bytes of UTF-8 in one call to iconv. glibc converts a call's input in
+// steps, and on a character it cannot hold it converts the call's input
+// again up to that character: a whole text per call would make a text full
+// of such characters cost its length squared. Short slices keep each
+// failure cheap; a slice ends on a character boundary.
+constexpr size_t EncodeSlice = 64;
+
+size_t sliceLength(const char *in, size_t left)
+{
+    if (left <= EncodeSlice)
+        return left;
+    size_t n = EncodeSlice;
+    while (n > 0 && (static_cast<unsigned char>(in[n]) & 0xC0) == 0x80)
+        --n;
+    return n > 0 ? n : left;
+}
+
+// The characters already named in `lost`, so that each is named once
+// however often it comes.
+using LostSet = QSet<QString>;
+
+void noteLost(QString *lost, LostSet &seen, const QString &ch)
+{
+    if (!seen.contains(ch)) {
+        seen.insert(ch);
+        *lost += ch;
+    }
+}
+
+QByteArray encodeWithIconv(const QString &text, QString *lost, LostSet &seen)
 {
     if (lost)
         lost->clear();
+    seen.clear();
     Converters &c = converters();
     std::lock_guard<std::mutex> guard(c.lock);
     QByteArray out;
@@ -75,29 +106,25 @@ QByteArray encodeWithIconv(const QString &text, QString *lost)
         return text.toLatin1();
     iconv(c.fromUtf8, nullptr, nullptr, nullptr, nullptr);
 
-    // Encode one code point at a time only where needed: the fast path takes
-    // the whole text, the slow path steps over what CP932 cannot hold.
     const QByteArray utf8 = text.toUtf8();
-    std::vector<char> buf(4096);
+    char buf[EncodeSlice * 4];
     char *in = const_cast<char *>(utf8.constData());
     size_t inLeft = size_t(utf8.size());
     while (inLeft > 0) {
-        char *o = buf.data();
-        size_t oLeft = buf.size();
-        size_t r = iconv(c.fromUtf8, &in, &inLeft, &o, &oLeft);
-        out.append(buf.data(), int(o - buf.data()));
-        if (r == size_t(-1)) {
-            if (errno == E2BIG)
-                continue;
+        size_t slice = sliceLength(in, inLeft);
+        const size_t sliceStart = slice;
+        char *o = buf;
+        size_t oLeft = sizeof buf;
+        size_t r = iconv(c.fromUtf8, &in, &slice, &o, &oLeft);
+        out.append(buf, int(o - buf));
+        inLeft -= sliceStart - slice;
+        if (r == size_t(-1) && errno != E2BIG) {
             // Skip one UTF-8 sequence.
             unsigned char lead = static_cast<unsigned char>(*in);
             size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
             len = qMin(len, inLeft);
-            if (lost) {
-                const QString ch = QString::fromUtf8(in, int(len));
-                if (!lost->contains(ch))
-                    *lost += ch;
-            }
+            if (lost)
+                noteLost(lost, seen, QString::fromUtf8(in, int(len)));
             out.append('?');
             in += len;
             inLeft -= len;
@@ -119,7 +146,8 @@ bool readsBackAsItself(const QString &ch)
         if (it != known.constEnd())
             return it.value();
     }
-    const bool same = DecodeCp932(encodeWithIconv(ch, nullptr)) == ch;
+    LostSet unused;
+    const bool same = DecodeCp932(encodeWithIconv(ch, nullptr, unused)) == ch;
     std::lock_guard<std::mutex> guard(lock);
     known.insert(ch, same);
     return same;
@@ -129,7 +157,8 @@ bool readsBackAsItself(const QString &ch)
 
 QByteArray EncodeCp932(const QString &text, QString *lost)
 {
-    QByteArray out = encodeWithIconv(text, lost);
+    LostSet seen;
+    QByteArray out = encodeWithIconv(text, lost, seen);
     if (!lost || DecodeCp932(out) == text)
         return out;
     // A few characters are folded onto others ("¥" onto "\", "‾" onto "~"):
@@ -139,10 +168,10 @@ QByteArray EncodeCp932(const QString &text, QString *lost)
         const QString ch = text.mid(i, len);
         i += len;
         // ASCII reads back as itself; only the others need a look.
-        if (ch.at(0).unicode() < 0x80 || lost->contains(ch))
+        if (ch.at(0).unicode() < 0x80 || seen.contains(ch))
             continue;
         if (!readsBackAsItself(ch))
-            *lost += ch;
+            noteLost(lost, seen, ch);
     }
     return out;
 }

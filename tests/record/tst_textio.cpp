@@ -32,6 +32,20 @@ private slots:
         QCOMPARE(f, QByteArray("\\100~?"));
         QCOMPARE(lost, QStringLiteral("é¥‾"));
         QVERIFY(!CanEncodeCp932(QStringLiteral("¥")));
+
+        // A long text is encoded piece by piece: every width of character
+        // on every side of a piece's end comes out as it would alone.
+        QString text;
+        QByteArray expected;
+        const QString pieces[] = {"a", "調", "é", "😀", "ｱ", "€"};
+        const QByteArray bytes[] = {"a", "\x92\xb2", "?", "?", "\xb1", "?"};
+        for (int i = 0; i < 3000; ++i) {
+            const int k = (i * 7 + i / 7) % 6;
+            text += pieces[k];
+            expected += bytes[k];
+        }
+        QCOMPARE(EncodeCp932(text, &lost), expected);
+        QCOMPARE(lost, QStringLiteral("é😀€"));
     }
 
     void textLinesNameWhatTheyReplace()
