@@ -16,7 +16,7 @@ QString ListStatusIdle() { return QStringLiteral(" 印刷待機中"); }
 QString MissingKMantissa() { return QStringLiteral("    －  "); }
 QString MissingKExponent() { return QStringLiteral("  "); }
 QString MissingKMantissaE() { return QStringLiteral("  －"); }
-QString MissingKExponentE() { return QStringLiteral("   "); }
+QString MissingKExponentE() { return QStringLiteral("    "); }
 QString MissingFlowCell() { return QStringLiteral("    －    "); }
 
 // --- "CNTLIST.DAT" ---------------------------------------------------------

@@ -64,10 +64,11 @@ struct ListTable {
 // Cell 4 and 5 of a test for which the evaluation gives no conductivity.
 QString MissingKMantissa();  // "    －  "
 QString MissingKExponent();  // "  "
-// The same for the "E" form of the text file, which is three columns
-// narrower: the dash stays under the k of the other lines.
+// The same for the "E" form of the text file, which is two characters
+// narrower ("2.71E-6" against "2.71×10-6"), so that the columns after it
+// stay where the other lines have them; the dash stays under the k.
 QString MissingKMantissaE();  // "  －"
-QString MissingKExponentE();  // "   "
+QString MissingKExponentE();  // "    "
 // Cell 3 when the flow per metre of a section of length 0 cannot be formed.
 QString MissingFlowCell();   // "    －    "
 

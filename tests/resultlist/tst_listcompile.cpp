@@ -79,6 +79,11 @@ private slots:
         QCOMPARE(lines.size(), want.size());
         for (int i = 0; i < want.size(); ++i)
             QCOMPARE(lines.at(i), want.at(i));
+        // Every row keeps its columns, the one without a k too: the stratum
+        // starts at the same character in each.
+        for (int r = 1; r < table.ListRowCount; ++r)
+            QCOMPARE(lines.at(3 + r).size() - table.Rows[r].Cell[8].size(),
+                     lines.at(3).size() - table.Rows[0].Cell[8].size());
         QByteArray bytes, wantBytes;
         QVERIFY(ReadFileBytes(out, &bytes));
         QVERIFY(ReadFileBytes(QStringLiteral(MELKO_TEST_DATA "/") + expected, &wantBytes));
