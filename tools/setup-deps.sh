@@ -5,6 +5,7 @@ set -euo pipefail
 pkgs=(qt6-base-dev libgl-dev cmake ninja-build g++ make
       fonts-ipafont-gothic fonts-ipafont-mincho
       xvfb xauth imagemagick poppler-utils xdotool
+      libcups2-dev
       cups cups-client cups-bsd printer-driver-cups-pdf)
 missing=()
 for p in "${pkgs[@]}"; do

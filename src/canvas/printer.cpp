@@ -1,4 +1,5 @@
 #include "printer.h"
+#include "printqueue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -135,6 +136,8 @@ bool PrinterCanvas::beginPage()
         // nowhere to write it.
         m_error = QStringLiteral("プリンタが見つかりません。");
         return false;
+    } else if (m_printer.outputFormat() == QPrinter::NativeFormat && !queueTakesJobs()) {
+        return false;
     }
     RefreshGeometry();
     m_painter = std::make_unique<QPainter>();
@@ -148,6 +151,22 @@ bool PrinterCanvas::beginPage()
     m_painter->setRenderHint(QPainter::TextAntialiasing, true);
     m_error.clear();
     return true;
+}
+
+bool PrinterCanvas::queueTakesJobs()
+{
+    const QString name = m_printer.printerName();
+    switch (PrintQueueState(name)) {
+    case QueueState::Accepting:
+        return true;
+    case QueueState::Rejecting:
+        m_error = QStringLiteral("プリンタが印刷を受け付けていません。\n%1").arg(name);
+        return false;
+    case QueueState::Missing:
+        break;
+    }
+    m_error = QStringLiteral("プリンタが見つかりません。\n%1").arg(name);
+    return false;
 }
 
 void PrinterCanvas::output(const DrawnItem &item)
@@ -180,8 +199,22 @@ bool PrinterCanvas::EndDoc()
     }
     if (!PageActive())
         return true;  // nothing drawn: no job
-    const bool ok = m_painter->end();
+    const bool native = m_printer.outputFormat() == QPrinter::NativeFormat;
+    // The queue may have gone, or stopped taking jobs, while the page was
+    // drawn; asking also leaves the print system's status clean for the
+    // job's own below.
+    if (native && !queueTakesJobs()) {
+        m_painter->end();
+        m_painter.reset();
+        return false;
+    }
+    bool ok = m_painter->end();
     m_painter.reset();
+    // Qt does not look whether the scheduler took the job.
+    if (ok && native && PrintSystemRefusedLastRequest()) {
+        m_error = QStringLiteral("印刷できませんでした。\n%1").arg(m_printer.printerName());
+        return false;
+    }
     if (!ok) {
         m_error = QStringLiteral("印刷できませんでした。");
         return false;

@@ -9,7 +9,9 @@
 // begins the job, EndDoc ends it. When the job cannot begin (no printer
 // installed, the printer not reachable, an output file that cannot be
 // written) the page's drawing is dropped and EndDoc returns false with
-// ErrorText() telling why, so the caller can tell the user.
+// ErrorText() telling why, so the caller can tell the user. The same holds
+// when the print system has no such queue, the queue refuses jobs, or the
+// job handed over was refused.
 #include "canvas.h"
 
 #include <QString>
@@ -58,6 +60,7 @@ protected:
 private:
     friend PrinterCanvas &ProgramPrinterCanvas();
     bool beginPage();
+    bool queueTakesJobs();  // else m_error says why
 
     QPrinter &m_printer;
     // The program printer's canvas follows the tests' output routing and

@@ -111,6 +111,33 @@ QString CupsTestServer::waitForPrintedFile(const QString &token, int timeoutMs) 
     return QString();
 }
 
+namespace {
+bool runTool(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+}  // namespace
+
+bool CupsTestServer::addQueue(const QString &name) const
+{
+    return m_running
+           && runTool(QStringLiteral("lpadmin"),
+                      {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
+                       QStringLiteral("-P"), QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")});
+}
+
+bool CupsTestServer::rejectJobs(const QString &name) const
+{
+    return m_running && runTool(QStringLiteral("cupsreject"), {name});
+}
+
+bool CupsTestServer::removeQueue(const QString &name) const
+{
+    return m_running && runTool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name});
+}
+
 PdfFacts ReadPdfFacts(const QString &path)
 {
     PdfFacts facts;

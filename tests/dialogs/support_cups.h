@@ -26,6 +26,12 @@ public:
     // once the scheduler has finished the job; empty after `timeoutMs`.
     QString waitForPrintedFile(const QString &token, int timeoutMs = 10000) const;
 
+    // The administrator's hands on the scheduler while the program runs:
+    // adds a PDF queue `name`, makes it refuse jobs (cupsreject), removes it.
+    bool addQueue(const QString &name) const;
+    bool rejectJobs(const QString &name) const;
+    bool removeQueue(const QString &name) const;
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     bool m_running = false;

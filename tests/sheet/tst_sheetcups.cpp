@@ -93,6 +93,47 @@ private slots:
             QFile::copy(pdf, keep + QLatin1Char('/') + token + QStringLiteral(".pdf"));
         QFile::remove(pdf);
     }
+
+    // A queue that refuses jobs, or one removed while the program runs:
+    // nothing can print, and the user is told so instead of waiting for a
+    // page that never comes.
+    void refusedJobIsReported_data()
+    {
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("queue refuses jobs") << false << QStringLiteral("プリンタが印刷を受け付けていません。\nMELKOREFUSED");
+        QTest::newRow("queue removed") << true << QStringLiteral("プリンタが見つかりません。\nMELKOREFUSED");
+    }
+    void refusedJobIsReported()
+    {
+        if (!g_cups->running())
+            QSKIP(qPrintable(QStringLiteral("no print server for this test: ") + g_cups->reason()));
+        QFETCH(bool, removed);
+        QFETCH(QString, message);
+        const QString queue = QStringLiteral("MELKOREFUSED");
+        QVERIFY(g_cups->addQueue(queue));
+        QPrinter &printer = ProgramPrinter();
+        printer.setPrinterName(queue);
+        QCOMPARE(printer.printerName(), queue);
+        const auto restore = qScopeGuard([&] {
+            g_cups->removeQueue(queue);
+            printer.setPrinterName(QStringLiteral("PDF"));
+        });
+        QVERIFY(removed ? g_cups->removeQueue(queue) : g_cups->rejectJobs(queue));
+
+        MdlMelko().Settings = SampleSettings(0);
+        MdlMelko().Record = SampleRecord(30, 0);
+        OpenDataSheet(nullptr);
+        MelDSheet *w = MelDSheet::instance();
+        QVERIFY(w);
+        Prompt::clearRecorded();
+        w->Command1Click(2);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(Prompt::recordedMessages().size(), 1);
+        QCOMPARE(Prompt::recordedMessages().first().Text, message);
+        QCOMPARE(Prompt::recordedMessages().first().Title, QStringLiteral("データシート印刷メッセージ"));
+    }
 };
 
 int main(int argc, char **argv)
