@@ -222,6 +222,8 @@ void CompileList(ListSetup &setup, ListTable &table, TestRecord &rec, StratumTab
     table.Rows.clear();
     table.SkippedFiles.clear();
     table.UnreadStratumFiles.clear();
+    table.FaultyStratumFiles.clear();
+    QStringList faultyPaths;
     const bool exponentE = kind == 1 && settings.KExponent == 1;
     for (ListSource &source : setup.SourceRow) {
         if (source.FilePrefix.isEmpty())
@@ -231,9 +233,13 @@ void CompileList(ListSetup &setup, ListTable &table, TestRecord &rec, StratumTab
             stratum.FileName = source.StratumFile;
             // Without its own stratum file a series must not show the strata of
             // the series before it: its stratum cells stay empty.
-            if (!ReadStratumFile(stratum)) {
+            StratumFileFault fault;
+            if (!ReadStratumFile(stratum, nullptr, &fault)) {
                 table.UnreadStratumFiles << source.StratumFile;
                 hasStratum = false;
+            } else if (fault.isSet() && !faultyPaths.contains(source.StratumFile)) {
+                faultyPaths << source.StratumFile;
+                table.FaultyStratumFiles << StratumFileFaultText(source.StratumFile, fault);
             }
         }
         source.Folder = ListFolderWithSeparator(source.Folder);

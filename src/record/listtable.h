@@ -59,6 +59,9 @@ struct ListTable {
     // Existing test files that could not be read; they have no row.
     QStringList SkippedFiles;
     QStringList UnreadStratumFiles;  // stratum files named in the set-up that could not be read
+    // Stratum files read with a line that makes strata empty or wrong, each
+    // once as StratumFileFaultText gives it.
+    QStringList FaultyStratumFiles;
 };
 
 // Cell 4 and 5 of a test for which the evaluation gives no conductivity.

@@ -11,7 +11,49 @@ void ClearStratumRows(StratumTable &table)
         table.Rows[r] = StratumRow();
 }
 
-bool ReadStratumFile(StratumTable &table, FileError *err)
+namespace {
+// The first line of a stratum file that would give empty or wrong strata.
+// A line holds a depth and a quoted name; the named strata go down.
+StratumFileFault firstFault(const QString &text)
+{
+    StratumFileFault fault;
+    const QStringList lines = SplitLines(text);
+    float above = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).trimmed().isEmpty())
+            continue;
+        FieldReader line(lines.at(i));
+        float depth = 0;
+        QString name;
+        if (!line.readSingle(&depth) || !line.readText(&name) || !line.atEnd()) {
+            fault.Line = i + 1;
+            fault.What = QStringLiteral("深度と地層名の行ではありません。");
+            return fault;
+        }
+        if (name.isEmpty() || depth == 0)
+            continue;
+        if (depth <= above) {
+            fault.Line = i + 1;
+            fault.What = QStringLiteral("深度が上の地層より浅いか同じです。");
+            return fault;
+        }
+        above = depth;
+    }
+    return fault;
+}
+}  // namespace
+
+QString StratumFileFaultText(const QString &path, const StratumFileFault &fault)
+{
+    return path + QStringLiteral("\n%1 行目：").arg(fault.Line) + fault.What;
+}
+
+QString StratumFaultConsequence()
+{
+    return QStringLiteral("\n\n地層区分が正しくないおそれがあります。");
+}
+
+bool ReadStratumFile(StratumTable &table, FileError *err, StratumFileFault *fault)
 {
     if (table.FileName.isEmpty() || !QFileInfo(table.FileName).isFile())
         return false;
@@ -19,9 +61,12 @@ bool ReadStratumFile(StratumTable &table, FileError *err)
     if (!ReadFileBytes(table.FileName, &bytes, err))
         return false;
     ClearStratumRows(table);
+    const QString text = DecodeCp932(bytes);
+    if (fault)
+        *fault = firstFault(text);
     // Records are depth, name pairs; the reader takes fields across line ends,
     // so a record is two fields whatever the line breaks.
-    FieldReader reader(DecodeCp932(bytes));
+    FieldReader reader(text);
     for (int r = 1; r <= StratumSpareRow && !reader.atEnd(); ++r) {
         QString depthText, name;
         if (!reader.readText(&depthText))
@@ -153,14 +198,14 @@ QStringList ReadStratumNames(const QString &path)
     return names;
 }
 
-bool WriteStratumNames(const QString &path, const QStringList &names, FileError *err)
+bool WriteStratumNames(const QString &path, const QStringList &names, FileError *err, QString *lost)
 {
     QStringList lines;
     // Only the outer quotes are the file's, so a name may hold a quote itself.
     for (const QString &n : names)
         if (!n.isEmpty())
             lines << QLatin1Char('"') + n + QLatin1Char('"');
-    return WriteTextLines(path, lines, err);
+    return WriteTextLines(path, lines, err, lost);
 }
 
 void PromoteStratumName(QStringList &names, const QString &nameText)

@@ -34,7 +34,18 @@ void ClearStratumRows(StratumTable &table);
 // as it is and returns false without an error. Otherwise rows 1..21 are
 // emptied and filled from the file's records (at most 21). A file that exists
 // but cannot be read also leaves the table unchanged and fills `err`.
-bool ReadStratumFile(StratumTable &table, FileError *err = nullptr);
+// `fault`, when given, receives the first line that would make the strata
+// wrong: a line that is not a depth and a name, or a named stratum whose
+// depth is not below the one above it. The table is read as before.
+struct StratumFileFault {
+    int Line = 0;  // 1-based; 0 when the file is sound
+    QString What;  // the program's sentence for it
+    bool isSet() const { return Line > 0; }
+};
+bool ReadStratumFile(StratumTable &table, FileError *err = nullptr, StratumFileFault *fault = nullptr);
+// "path\n12 行目：…", the file and its line as the user is told of them.
+QString StratumFileFaultText(const QString &path, const StratumFileFault &fault);
+QString StratumFaultConsequence();  // "\n\n地層区分が正しくないおそれがあります。"
 
 // The 20 lines of rows 1..20, empty rows as 0,"".
 QStringList StratumFileLines(const StratumTable &table);
@@ -65,7 +76,8 @@ bool EnsureStratumNameFile(const QString &path, FileError *err = nullptr);
 // names are kept (the list has room for no more).
 QStringList ReadStratumNames(const QString &path);
 // The non-empty names, quoted, one per line.
-bool WriteStratumNames(const QString &path, const QStringList &names, FileError *err = nullptr);
+bool WriteStratumNames(const QString &path, const QStringList &names, FileError *err = nullptr,
+                       QString *lost = nullptr);
 
 // Moves `name` to the front of the list: an earlier occurrence is removed, the
 // others keep their order, and a new name pushes out the 20th. An empty name,

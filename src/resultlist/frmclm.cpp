@@ -337,7 +337,11 @@ void FrmClm::OpenFile()
     if (answer.Cancelled || answer.Path.isEmpty())
         return;
     table().FileName = answer.Path;
-    ReadStratumFile(table());
+    StratumFileFault fault;
+    ReadStratumFile(table(), nullptr, &fault);
+    if (fault.isSet())
+        Prompt::message(this, StratumFileFaultText(answer.Path, fault) + StratumFaultConsequence(),
+                        windowTitle(), Prompt::Buttons::Ok, Prompt::Icon::Information);
     m_showing = true;
     m_fileName->setText(answer.Path);
     m_showing = false;
@@ -393,8 +397,11 @@ void FrmClm::closeEvent(QCloseEvent *event)
                 nameLeft(i + 1);
         }
     FileError err;
-    if (!WriteStratumNames(ProgramFile(NameFile), m_names, &err))
+    QString lost;
+    if (!WriteStratumNames(ProgramFile(NameFile), m_names, &err, &lost))
         Prompt::ShowFileError(this, err);
+    else
+        Prompt::ShowReplacedCharacters(this, lost, windowTitle());
     m_namesSaved = true;
     event->accept();
 }

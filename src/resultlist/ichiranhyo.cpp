@@ -328,7 +328,8 @@ void IchiranHyo::reportSkippedFiles()
 {
     const QStringList &skipped = MdlMelko().Table.SkippedFiles;
     const QStringList &strata = MdlMelko().Table.UnreadStratumFiles;
-    if (skipped.isEmpty() && strata.isEmpty())
+    const QStringList &faulty = MdlMelko().Table.FaultyStratumFiles;
+    if (skipped.isEmpty() && strata.isEmpty() && faulty.isEmpty())
         return;
     constexpr int shown = 15;
     QString text;
@@ -344,6 +345,13 @@ void IchiranHyo::reportSkippedFiles()
             text += QStringLiteral("\n\n");
         text += QStringLiteral("次の地層区分ファイルは読み込めないため、地層区分を空欄にしています。\n");
         for (const QString &f : strata)
+            text += QLatin1Char('\n') + f;
+    }
+    if (!faulty.isEmpty()) {
+        if (!text.isEmpty())
+            text += QStringLiteral("\n\n");
+        text += QStringLiteral("次の地層区分ファイルには読み取れない行があるため、地層区分が正しくないおそれがあります。\n");
+        for (const QString &f : faulty)
             text += QLatin1Char('\n') + f;
     }
     Prompt::message(this, text, QStringLiteral("試験結果一覧表"), Prompt::Buttons::Ok,

@@ -146,6 +146,44 @@ private slots:
                  QStringList({"軟岩", "腐植土"}));
     }
 
+    // A typed name that code page 932 cannot hold is kept in the name list
+    // with "?" in its place, and the user hears of it when the editor closes.
+    void nameListTellsOfReplacedCharacters()
+    {
+        FrmClm *w = open();
+        focusBox(w->Kubun(0));
+        typeText(w->Kubun(0)->lineEdit(), QStringLiteral("礫混り土（ø）"));
+        QTest::keyClick(w->Kubun(0)->lineEdit(), Qt::Key_Return);
+        Prompt::clearRecorded();
+        Prompt::scriptMessages({Prompt::Answer::Ok});
+        w->close();
+        m_window = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(Prompt::recordedMessages().size(), 1);
+        QCOMPARE(Prompt::recordedMessages().first().Text,
+                 QStringLiteral("次の文字はファイルに保存できないため、置き換えて保存しました。\r\nø"));
+        QCOMPARE(Prompt::recordedMessages().first().Title, QStringLiteral("地層区分"));
+        QCOMPARE(ReadStratumNames(m_program.filePath("STVITEM.TXT")).first(), QStringLiteral("礫混り土（?）"));
+    }
+
+    // A stratum file with a line that is no stratum, or depths out of order,
+    // opens as before, and the user is told once which line it is.
+    void openingAFaultyFileNamesTheLine()
+    {
+        QTemporaryDir data;
+        const QString path = data.filePath("B-1.CLM");
+        QVERIFY(WriteTextLines(path, {"1.2,\"粘性土\"", "0.8,\"砂質土\"", "GL-5m"}));
+        FrmClm *w = open();
+        Prompt::scriptFiles({chosen(path)});
+        Prompt::scriptMessages({Prompt::Answer::Ok});
+        click("CmdOpen");
+        QCOMPARE(Prompt::recordedMessages().size(), 1);
+        QCOMPARE(Prompt::recordedMessages().first().Text,
+                 path + QStringLiteral("\n2 行目：深度が上の地層より浅いか同じです。\n\n地層区分が正しくないおそれがあります。"));
+        QCOMPARE(Prompt::recordedMessages().first().Title, QStringLiteral("地層区分"));
+        QCOMPARE(w->Kubun(1)->currentText(), QStringLiteral("砂質土"));
+    }
+
     void keys()
     {
         FrmClm *w = open();

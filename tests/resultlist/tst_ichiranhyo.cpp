@@ -250,6 +250,32 @@ private slots:
         QCOMPARE(w->Text2(0)->text(), QStringLiteral("B-1_"));
     }
 
+    // A stratum file with a faulty line gives the list what it can, and the
+    // user is told once of the file and its line, however many rows name it.
+    void faultyStratumFileIsNamedOnce()
+    {
+        QTemporaryDir data;
+        WriteFixtureSeries(data.path());
+        const QString clm = data.filePath("bad.CLM");
+        QVERIFY(WriteTextLines(clm, {"3,\"粘性土\"", "備考：B-1 孔", "9,\"砂質土\""}));
+        IchiranHyo *w = open();
+        for (int i : {0, 1}) {
+            w->Text1(i)->setText(data.path());
+            w->Text3(i)->setText(clm);
+        }
+        w->Text2(0)->setText("B-1_");
+        w->Text2(1)->setText("C-");
+        Prompt::scriptFiles({chosen(data.filePath("out.txt"))});
+        Prompt::scriptMessages({Prompt::Answer::Ok});
+        w->findChild<QPushButton *>("CmdCnPr_1")->click();
+        QCOMPARE(Prompt::recordedMessages().size(), 1);
+        const QString text = Prompt::recordedMessages().first().Text;
+        QVERIFY2(text.contains(QStringLiteral("次の地層区分ファイルには読み取れない行があるため、地層区分が正しくないおそれがあります。\n\n")
+                               + clm + QStringLiteral("\n2 行目：深度と地層名の行ではありません。")),
+                 qPrintable(text));
+        QCOMPARE(text.count(clm), 1);
+    }
+
     void printCompilationOpensThePreview()
     {
         QTemporaryDir data;

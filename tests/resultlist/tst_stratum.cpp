@@ -173,6 +173,43 @@ private slots:
         QVERIFY(sameRows(t, before));
     }
 
+    // The first line that would make the strata empty or wrong is named;
+    // a file as the editor writes it, empty rows and all, has none.
+    void faultyLinesAreFound_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("what");
+        const QString junk = QStringLiteral("深度と地層名の行ではありません。");
+        const QString order = QStringLiteral("深度が上の地層より浅いか同じです。");
+        QTest::newRow("as written") << QStringList{"1.2,\"粘性土\"", "3.5,\"砂質土\"", "0,\"\"", "0,\"\""} << 0 << QString();
+        QTest::newRow("blank lines and unnamed rows")
+            << QStringList{"", "1.2,\"A\"", "  ", "0.5,\"\"", "2,\"B\""} << 0 << QString();
+        QTest::newRow("text instead of a depth") << QStringList{"1.2,\"A\"", "GL-3m,\"B\""} << 2 << junk;
+        QTest::newRow("depth without a name") << QStringList{"1.2,\"A\"", "2.5", "3,\"C\""} << 2 << junk;
+        QTest::newRow("a third field") << QStringList{"1.2,\"A\",\"x\""} << 1 << junk;
+        QTest::newRow("a note line") << QStringList{"1.2,\"A\"", "3,\"B\"", "地層区分表"} << 3 << junk;
+        QTest::newRow("depths going up") << QStringList{"3,\"A\"", "1.5,\"B\""} << 2 << order;
+        QTest::newRow("the same depth twice") << QStringList{"3,\"A\"", "0,\"\"", "3,\"B\""} << 3 << order;
+    }
+    void faultyLinesAreFound()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, line);
+        QFETCH(QString, what);
+        QTemporaryDir dir;
+        StratumTable t;
+        t.FileName = dir.filePath("B-1.CLM");
+        QVERIFY(WriteTextLines(t.FileName, lines));
+        StratumFileFault fault;
+        fault.Line = 99;
+        QVERIFY(ReadStratumFile(t, nullptr, &fault));
+        QCOMPARE(fault.Line, line);
+        QCOMPARE(fault.What, what);
+        if (line > 0)
+            QCOMPARE(StratumFileFaultText(t.FileName, fault), t.FileName + QStringLiteral("\n%1 行目：").arg(line) + what);
+    }
+
     void stratumNameFile()
     {
         QTemporaryDir dir;
