@@ -27,6 +27,9 @@ QString ListPageLabel(int firstRow, int rowsPerPage, int pageCount)
 }
 
 namespace {
+// The hole-name column is 20 mm wide; half a millimetre stays free each side.
+constexpr float HoleNameRoom = 19;
+
 struct Column {
     float left, right;
     const char *heading;
@@ -115,8 +118,19 @@ void DrawListPage(const PageTarget &d, const ListPageState &page, const ListSetu
         const float y = 10 + ListRowPitch * (r - 1) + lineOffset;
         c.SetCurrentY(y);
 
+        // A long hole name is set smaller, as the strata are, so that it stays
+        // in its column; one still too wide at 6 pt is set just small enough.
+        float holeSize = 10;
+        while (c.TextWidth(cell[0]) > HoleNameRoom && holeSize > 6) {
+            holeSize -= 0.5f;
+            c.SetFontSize(ScaledSize(holeSize));
+        }
+        if (c.TextWidth(cell[0]) > HoleNameRoom)
+            c.SetFontSize(ScaledSize(holeSize * HoleNameRoom / c.TextWidth(cell[0])));
         c.SetCurrentX(10 - c.TextWidth(cell[0]) / 2);
+        c.SetCurrentY(y);
         c.PrintText(cell[0]);
+        c.SetFontSize(ScaledSize(10));
 
         const QString depths = cell[1] + cell[2];
         c.SetCurrentX(48 - c.TextWidth(depths));

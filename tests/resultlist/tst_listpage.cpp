@@ -113,6 +113,7 @@ private slots:
         fillTable(3);
         ListTable &t = MdlMelko().Table;
         t.Rows[1] = makeRow(2, true);
+        t.Rows[1].Cell[0] = QStringLiteral("No.2（GL+12.35m）");  // 25 mm at 10 pt
         t.Rows[2].Cell[8] = QStringLiteral("礫混り土～砂質土～粘性土～礫混り土～軟岩～硬岩～基岩");
         // A list compiled for the text file in the E form: no k shows as on any list.
         t.Rows[2].Cell[4] = MissingKMantissaE();
@@ -205,6 +206,14 @@ private slots:
         QVERIFY(hole);
         QCOMPARE((hole->x1 + hole->x2) / 2, 10.0f);
         QCOMPARE(hole->y1, top);
+        QCOMPARE(hole->fontSize, 10.0f);
+        // A hole name too wide for its 20 mm is set smaller and stays inside.
+        const DrawnItem *longHole = page.FindText(t.Rows[1].Cell[0]);
+        QVERIFY(longHole);
+        QVERIFY2(longHole->x1 >= 0.5f && longHole->x2 <= 19.5f,
+                 qPrintable(QStringLiteral("%1-%2").arg(longHole->x1).arg(longHole->x2)));
+        QCOMPARE((longHole->x1 + longHole->x2) / 2, 10.0f);
+        QVERIFY(longHole->fontSize < 10 && longHole->fontSize >= 6);
         const DrawnItem *steady = page.FindText(" -5.00");
         const DrawnItem *natural = page.FindText(" -3.00");
         QVERIFY(steady && natural);
