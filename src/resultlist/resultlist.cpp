@@ -76,12 +76,19 @@ void ResultList::LayOutList()
     const double paperW = printer.Width(), paperH = printer.Height();
     const double printableW = printer.ScaleWidth(), printableH = printer.ScaleHeight();
 
-    // The client area has the paper's proportions at 0.9 of the screen height.
-    int screenHeight = 768;
-    if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
+    // The client area has the paper's proportions at 0.9 of the screen height,
+    // or of its width for paper on its side that would not fit otherwise.
+    int screenHeight = 768, screenWidth = 1024;
+    if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
         screenHeight = s->availableGeometry().height();
-    const int clientH = qMax(100, int(screenHeight * 0.9));
-    const int clientW = qMax(50, int(clientH * paperW / paperH));
+        screenWidth = s->availableGeometry().width();
+    }
+    int clientH = qMax(100, int(screenHeight * 0.9));
+    int clientW = qMax(50, int(clientH * paperW / paperH));
+    if (clientW > int(screenWidth * 0.9)) {
+        clientW = qMax(50, int(screenWidth * 0.9));
+        clientH = qMax(1, int(clientW * paperH / paperW));
+    }
     resize(clientW, clientH);
     m_page.PreviewFontScale = float(clientW * TwipScale().twipsPerPixel() / paperW);
 

@@ -32,7 +32,9 @@ MelDSheet::MelDSheet(QWidget *owner, const TestRecord &record)
     const float paperTwipsW = printer.Width(), paperTwipsH = printer.Height();
     const SheetPaper paper = PaperOf(printer);
 
-    // 0.9 of the screen's height, the client area in the paper's proportions.
+    // 0.9 of the screen's height, the client area in the paper's proportions;
+    // paper lying on its side would then be wider than the screen, so such a
+    // window takes 0.9 of the screen's width instead.
     QScreen *screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
     const QRect sg = screen ? screen->geometry() : QRect(0, 0, 1280, 1024);
     int frameW = 0, frameH = 0;
@@ -40,8 +42,13 @@ MelDSheet::MelDSheet(QWidget *owner, const TestRecord &record)
         frameW = owner->frameGeometry().width() - owner->width();
         frameH = owner->frameGeometry().height() - owner->height();
     }
-    const int clientH = qMax(100, qRound(0.9 * sg.height()) - frameH);
-    const int clientW = qMax(1, qRound(clientH * double(paperTwipsW) / double(paperTwipsH)));
+    int clientH = qMax(100, qRound(0.9 * sg.height()) - frameH);
+    int clientW = qMax(1, qRound(clientH * double(paperTwipsW) / double(paperTwipsH)));
+    const int widest = qMax(100, qRound(0.9 * sg.width()) - frameW);
+    if (clientW > widest) {
+        clientW = widest;
+        clientH = qMax(1, qRound(clientW * double(paperTwipsH) / double(paperTwipsW)));
+    }
     setFixedSize(clientW, clientH);
     move(sg.x() + (sg.width() - clientW - frameW) / 2, sg.y() + (sg.height() - clientH - frameH) / 2);
     // The window is laid out in twips, as its button table gives them.

@@ -55,6 +55,7 @@ private slots:
     void windowSizeAndButtons();
     void pagingStopsAtTheEnds();
     void printAllFromPageTwo();
+    void landscapePreviewFitsTheScreen();
     void printedPagesCarryTheirLabels();
     void printShownPageThenPreviousRestoresPreview();
     void paging1995();
@@ -171,6 +172,24 @@ void TstMelDSheet::printAllFromPageTwo()
     QCOMPARE(w->canvas().Image(), shown);  // the preview is not redrawn
     w->button(1)->click();
     QCOMPARE(w->sheet().PageLabel, QStringLiteral("3/3"));
+}
+
+void TstMelDSheet::landscapePreviewFitsTheScreen()
+{
+    // A4 on its side: 0.9 of a 1280 x 1024 screen's height in these
+    // proportions would be 1303 pixels wide.
+    RecordingCanvas paper(QSizeF(297, 210), QMarginsF(4, 4, 4, 4));
+    SetPrinterTargetForTests(&paper);
+    MelDSheet *w = openWith(20);
+    QVERIFY(w);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QVERIFY2(w->frameGeometry().width() <= screen.width(), qPrintable(QString::number(w->width())));
+    QVERIFY(qAbs(w->width() - qRound(0.9 * screen.width())) <= 1);
+    QVERIFY(qAbs(w->height() - qRound(w->width() * 210.0 / 297.0)) <= 1);
+    QVERIFY(screen.contains(w->frameGeometry()));
+    QCOMPARE(w->canvas().Image().size(), w->size());
+    QVERIFY(qAbs(w->canvas().ScaleWidth() - 297) < 0.5f);
+    QVERIFY(qAbs(w->sheet().FontScale - float(w->width() * 15.0 / (297 / 25.4 * 1440))) < 1e-3f);
 }
 
 void TstMelDSheet::printedPagesCarryTheirLabels()
