@@ -121,6 +121,7 @@ void DrawListPage(const PageTarget &d, const ListPageState &page, const ListSetu
         // A long hole name is set smaller, as the strata are, so that it stays
         // in its column; one still too wide at 6 pt is set just small enough.
         float holeSize = 10;
+        const float fullHeight = c.TextHeight(QStringLiteral("A"));
         while (c.TextWidth(cell[0]) > HoleNameRoom && holeSize > 6) {
             holeSize -= 0.5f;
             c.SetFontSize(ScaledSize(holeSize));
@@ -128,7 +129,7 @@ void DrawListPage(const PageTarget &d, const ListPageState &page, const ListSetu
         if (c.TextWidth(cell[0]) > HoleNameRoom)
             c.SetFontSize(ScaledSize(holeSize * HoleNameRoom / c.TextWidth(cell[0])));
         c.SetCurrentX(10 - c.TextWidth(cell[0]) / 2);
-        c.SetCurrentY(y);
+        c.SetCurrentY(y + (fullHeight - c.TextHeight(QStringLiteral("A"))) / 2);  // on the row's middle
         c.PrintText(cell[0]);
         c.SetFontSize(ScaledSize(10));
 
