@@ -1,11 +1,24 @@
 #include <QApplication>
 #include <memory>
+#include <cstdio>
 #include <QWidget>
 #include "mainwindow/startup.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    PrepareApplication();
+    const CommandLine command = ParseCommandLine(app.arguments());
+    switch (command.Do) {
+    case CommandLine::Action::Error:
+        std::fputs(command.Message.toLocal8Bit().constData(), stderr);
+        return 2;
+    case CommandLine::Action::Window:
+        break;
+    }
     std::unique_ptr<QWidget> w(StartMainWindow());
+    // As with Open, a file that cannot be read leaves a new record.
+    if (!command.TestFile.isEmpty() && !OpenAtStart(w.get(), command.TestFile))
+        std::fputs(("melkova: " + command.TestFile + "\n").toLocal8Bit().constData(), stderr);
     return app.exec();
 }

@@ -1,4 +1,5 @@
 #include "prompt.h"
+#include "record/places.h"
 #include "record/textfile.h"
 
 #include <QFileDialog>
@@ -41,6 +42,8 @@ Answer message(QWidget *parent, const MessageRequest &request)
         return g_messageResponder(request);
     }
     QMessageBox box(qtIcon(request.Symbol), request.Title, request.Text, QMessageBox::NoButton, parent);
+    if (!request.Detail.isEmpty())
+        box.setDetailedText(request.Detail);
     QList<QPair<QPushButton *, Answer>> buttons;
     auto add = [&](const QString &caption, QMessageBox::ButtonRole role, Answer a) {
         buttons.append({box.addButton(caption, role), a});
@@ -108,16 +111,35 @@ QStringList QtFilters(const QString &filter)
     return out;
 }
 
+namespace {
+FileAnswer ask(QWidget *parent, const FileRequest &request);
+}
+
 FileAnswer file(QWidget *parent, const FileRequest &request)
 {
+    FileAnswer a;
     if (g_fileScripted) {
         g_files.append(request);
-        return g_fileScript.isEmpty() ? FileAnswer{} : g_fileScript.takeFirst();
-    }
-    if (g_fileResponder) {
+        a = g_fileScript.isEmpty() ? FileAnswer{} : g_fileScript.takeFirst();
+    } else if (g_fileResponder) {
         g_files.append(request);
-        return g_fileResponder(request);
+        a = g_fileResponder(request);
+    } else {
+        // Without a folder of its own, a dialog starts where the user last
+        // opened or saved a file, never in the folder the program started in.
+        FileRequest shown = request;
+        if (shown.Folder.isEmpty())
+            shown.Folder = StartFolder();
+        a = ask(parent, shown);
     }
+    if (!a.Cancelled)
+        RememberFolderOf(a.Path);
+    return a;
+}
+
+namespace {
+FileAnswer ask(QWidget *parent, const FileRequest &request)
+{
     QFileDialog dlg(parent, request.Title);
     dlg.setOption(QFileDialog::DontUseNativeDialog, false);
     const QStringList filters = QtFilters(request.Filter);
@@ -151,12 +173,18 @@ FileAnswer file(QWidget *parent, const FileRequest &request)
     a.SelectedFilter = qMax(0, filters.indexOf(dlg.selectedNameFilter()));
     return a;
 }
+}  // namespace
 
 void ShowFileError(QWidget *parent, const FileError &err)
 {
     if (!err.isSet())
         return;
-    message(parent, err.Path, err.Description, Buttons::Ok, Icon::Information);
+    MessageRequest r;
+    r.Text = err.Path;
+    r.Title = err.Description;
+    r.Symbol = Icon::Information;
+    r.Detail = err.Detail;
+    message(parent, r);
 }
 
 void ShowReplacedCharacters(QWidget *parent, const QString &lost, const QString &title)

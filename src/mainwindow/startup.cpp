@@ -3,13 +3,58 @@
 #include "canvas/canvas.h"
 #include "dialogs/printerchoice.h"
 #include "record/mdlmelko.h"
+#include "record/places.h"
 #include "record/settings.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 
-QWidget *StartMainWindowIn(const QString &programFolder, bool show)
+bool PrepareApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("melkova"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Melkova"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("melkova"));
+    // Every text of the program is Japanese; so are Qt's own dialogs, in
+    // whatever language the desktop runs.
+    static QTranslator qtbase;
+    bool loaded = false;
+    if (qtbase.isEmpty()
+        && qtbase.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        loaded = QCoreApplication::installTranslator(&qtbase);
+    InstallFontSubstitutes();
+    return loaded || !qtbase.isEmpty();
+}
+
+CommandLine ParseCommandLine(const QStringList &arguments)
+{
+    CommandLine c;
+    const QString usage = QStringLiteral("使い方: melkova [試験ファイル.CSE]\n"
+                                         "  試験ファイルを指定すると、その試験を開いて起動します。\n");
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == QLatin1String("--")) {
+            if (i + 1 < arguments.size() && c.TestFile.isEmpty())
+                c.TestFile = arguments[i + 1];
+            if (i + 2 < arguments.size())
+                return {CommandLine::Action::Error, {}, QStringLiteral("開く試験ファイルは一つです。\n") + usage};
+            break;
+        }
+        if (a.startsWith(QLatin1Char('-')) && a.size() > 1)
+            return {CommandLine::Action::Error, {}, QStringLiteral("知らないオプションです: ") + a + '\n' + usage};
+        if (!c.TestFile.isEmpty())
+            return {CommandLine::Action::Error, {}, QStringLiteral("開く試験ファイルは一つです。\n") + usage};
+        c.TestFile = a;
+    }
+    if (!c.TestFile.isEmpty())
+        c.TestFile = QFileInfo(c.TestFile).absoluteFilePath();
+    return c;
+}
+
+QWidget *StartMainWindowAt(const ProgramPlaces &places, bool show)
 {
     MelkoState &m = MdlMelko();
     // This platform keeps the program's own printer choice.
@@ -17,9 +62,10 @@ QWidget *StartMainWindowIn(const QString &programFolder, bool show)
     TakeSystemPrinterDefaults(m.Settings);
     m.Settings.Copies = 1;
 
-    m.ProgramFolder = programFolder;
+    m.ProgramFolder = places.ProgramFolder;
     if (!m.ProgramFolder.endsWith(QLatin1Char('/')))
         m.ProgramFolder += QLatin1Char('/');
+    m.DataFolder = places.DataFolder.isEmpty() ? m.ProgramFolder : places.DataFolder;
 
     InitSettings(m.Settings);
     // A settings file that cannot be read leaves the defaults: the program
@@ -46,7 +92,29 @@ QWidget *StartMainWindowIn(const QString &programFolder, bool show)
     return w;
 }
 
+QWidget *StartMainWindowIn(const QString &programFolder, bool show)
+{
+    ProgramPlaces places;
+    places.ProgramFolder = programFolder;
+    places.DataFolder = programFolder;
+    places.Portable = true;
+    return StartMainWindowAt(places, show);
+}
+
 QWidget *StartMainWindow()
 {
-    return StartMainWindowIn(QApplication::applicationDirPath() + QLatin1Char('/'));
+    const QString exe = QApplication::applicationDirPath();
+    const ProgramPlaces places = ChoosePlaces(exe, FolderIsWritable(exe), ConfigFolder());
+    if (!places.Portable)
+        SeedProgramFolder(places.DataFolder, places.ProgramFolder);
+    return StartMainWindowAt(places);
+}
+
+bool OpenAtStart(QWidget *mainWindow, const QString &path)
+{
+    auto *w = qobject_cast<FrmMelkoMa *>(mainWindow);
+    if (!w || !w->OpenTestFile(path))
+        return false;
+    RememberFolderOf(path);
+    return true;
 }
