@@ -58,6 +58,7 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 
 deb: build
+	@sh tools/setup-deps.sh deb
 	cd $(BUILD) && cpack -G DEB
 
 install: build

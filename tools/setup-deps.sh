@@ -2,6 +2,7 @@
 # Installs the Debian packages Melkova needs, and only those that are missing.
 #   sh tools/setup-deps.sh run    building and running the program
 #   sh tools/setup-deps.sh test   the same, and what the tests need besides
+#   sh tools/setup-deps.sh deb    the same as run, and what makes the package
 # Needs nothing but sh and apt-get: as root it installs directly, otherwise
 # through sudo, or su when there is no sudo.
 set -eu
@@ -16,7 +17,8 @@ test_pkgs="xvfb xauth xdotool imagemagick poppler-utils
 case "$mode" in
   run)  pkgs=$run_pkgs ;;
   test) pkgs="$run_pkgs $test_pkgs" ;;
-  *)    echo "usage: sh tools/setup-deps.sh run|test" >&2; exit 2 ;;
+  deb)  pkgs="$run_pkgs dpkg-dev" ;;
+  *)    echo "usage: sh tools/setup-deps.sh run|test|deb" >&2; exit 2 ;;
 esac
 missing=""
 for p in $pkgs; do

@@ -3,6 +3,8 @@
 #include "record/textfile.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -164,6 +166,15 @@ FileAnswer ask(QWidget *parent, const FileRequest &request)
         dlg.selectFile(fi.fileName());
     } else if (!request.Folder.isEmpty()) {
         dlg.setDirectory(request.Folder);
+    }
+    // Room for the size, type and date columns of the detail view.
+    dlg.resize(qMax(dlg.sizeHint().width(), 860), qMax(dlg.sizeHint().height(), 480));
+    if (auto *view = dlg.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        const QFontMetrics fm(view->font());
+        view->header()->resizeSection(0, fm.horizontalAdvance(QStringLiteral("透水試験（定常法）データ０１.CSE")));
+        view->header()->resizeSection(1, fm.horizontalAdvance(QStringLiteral("1,023 バイト")) + 24);
+        view->header()->resizeSection(2, fm.horizontalAdvance(QStringLiteral("平文テキストドキュメント")) + 24);
+        view->header()->resizeSection(3, fm.horizontalAdvance(QStringLiteral("31 Dec 2026 23:59:59")) + 24);
     }
     FileAnswer a;
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())

@@ -10,21 +10,46 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QTranslator>
+
+namespace {
+// Texts of Qt's file dialog that its Japanese translation of this version
+// lacks (the type column of folders).
+class DialogWords : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return QString();
+        if (qstrcmp(source, "Folder") == 0)
+            return QStringLiteral("フォルダ");
+        if (qstrcmp(source, "Drive") == 0)
+            return QStringLiteral("ドライブ");
+        if (qstrcmp(source, "Shortcut") == 0)
+            return QStringLiteral("ショートカット");
+        return QString();
+    }
+};
+}  // namespace
 
 bool PrepareApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("melkova"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Melkova"));
     QGuiApplication::setDesktopFileName(QStringLiteral("melkova"));
     // Every text of the program is Japanese; so are Qt's own dialogs, in
     // whatever language the desktop runs.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     static QTranslator qtbase;
+    static DialogWords words;
     bool loaded = false;
     if (qtbase.isEmpty()
-        && qtbase.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        && qtbase.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         loaded = QCoreApplication::installTranslator(&qtbase);
+        QCoreApplication::installTranslator(&words);
+    }
     InstallFontSubstitutes();
     return loaded || !qtbase.isEmpty();
 }
