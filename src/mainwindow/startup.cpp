@@ -129,7 +129,9 @@ QWidget *StartMainWindowIn(const QString &programFolder, bool show)
 QWidget *StartMainWindow()
 {
     const QString exe = QApplication::applicationDirPath();
-    const ProgramPlaces places = ChoosePlaces(exe, FolderIsWritable(exe), ConfigFolder());
+    // An installed program's folder is never probed, let alone written.
+    const bool writable = InstalledDataFolder(exe).isEmpty() && FolderIsWritable(exe);
+    const ProgramPlaces places = ChoosePlaces(exe, writable, ConfigFolder());
     if (!places.Portable)
         SeedProgramFolder(places.DataFolder, places.ProgramFolder);
     return StartMainWindowAt(places);
