@@ -56,26 +56,28 @@ bool PrepareApplication()
 
 CommandLine ParseCommandLine(const QStringList &arguments)
 {
-    CommandLine c;
     const QString usage = QStringLiteral("使い方: melkova [試験ファイル.CSE]\n"
                                          "  試験ファイルを指定すると、その試験を開いて起動します。\n");
+    const auto error = [&](const QString &why) {
+        CommandLine e;
+        e.Do = CommandLine::Action::Error;
+        e.Message = why + QLatin1Char('\n') + usage;
+        return e;
+    };
+    CommandLine c;
+    bool options = true;  // after "--" every argument is a file name
     for (int i = 1; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
-        if (a == QLatin1String("--")) {
-            if (i + 1 < arguments.size() && c.TestFile.isEmpty())
-                c.TestFile = arguments[i + 1];
-            if (i + 2 < arguments.size())
-                return {CommandLine::Action::Error, {}, QStringLiteral("開く試験ファイルは一つです。\n") + usage};
-            break;
+        if (options && a == QLatin1String("--")) {
+            options = false;
+        } else if (options && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            return error(QStringLiteral("知らないオプションです: ") + a);
+        } else if (!c.TestFile.isEmpty()) {
+            return error(QStringLiteral("開く試験ファイルは一つです。"));
+        } else {
+            c.TestFile = QFileInfo(a).absoluteFilePath();
         }
-        if (a.startsWith(QLatin1Char('-')) && a.size() > 1)
-            return {CommandLine::Action::Error, {}, QStringLiteral("知らないオプションです: ") + a + '\n' + usage};
-        if (!c.TestFile.isEmpty())
-            return {CommandLine::Action::Error, {}, QStringLiteral("開く試験ファイルは一つです。\n") + usage};
-        c.TestFile = a;
     }
-    if (!c.TestFile.isEmpty())
-        c.TestFile = QFileInfo(c.TestFile).absoluteFilePath();
     return c;
 }
 

@@ -146,6 +146,7 @@ private slots:
         QTest::newRow("a name like an option") << QStringList{"melkova", "--", "-x.CSE"} << true << cwd + "-x.CSE";
         QTest::newRow("unknown option") << QStringList{"melkova", "--colour"} << false << QString();
         QTest::newRow("two files") << QStringList{"melkova", "a.CSE", "b.CSE"} << false << QString();
+        QTest::newRow("two files, one after --") << QStringList{"melkova", "a.CSE", "--", "b.CSE"} << false << QString();
     }
     void commandLine()
     {
