@@ -48,6 +48,35 @@ private slots:
         QVERIFY2(QFileInfo(prefix() + QLatin1Char('/') + path).isFile(), qPrintable(path));
     }
 
+    // The desktop offers Melkova for test files: the menu entry is valid and
+    // takes the file, and the MIME database built from the installed type
+    // maps "*.CSE" onto it.
+    void desktopOpensTestFilesWithMelkova()
+    {
+        const QString desktop = prefix() + QStringLiteral("/share/applications/melkova.desktop");
+        QFile entry(desktop);
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        const QByteArray text = entry.readAll();
+        QVERIFY(text.contains("\nExec=melkova %f\n"));
+        QVERIFY(text.contains("\nMimeType=application/x-melkova-test;\n"));
+        QVERIFY(text.contains("\nIcon=melkova\n"));
+        if (QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
+            QSKIP("update-mime-database is not installed (shared-mime-info)");
+        if (!QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty()) {
+            QProcess validate;
+            validate.start(QStringLiteral("desktop-file-validate"), {desktop});
+            QVERIFY(validate.waitForFinished());
+            QVERIFY2(validate.exitCode() == 0, validate.readAllStandardOutput().constData());
+        }
+        QProcess update;
+        update.start(QStringLiteral("update-mime-database"), {prefix() + QStringLiteral("/share/mime")});
+        QVERIFY(update.waitForFinished(30000));
+        QCOMPARE(update.exitCode(), 0);
+        QFile globs(prefix() + QStringLiteral("/share/mime/globs2"));
+        QVERIFY(globs.open(QIODevice::ReadOnly));
+        QVERIFY(globs.readAll().contains("application/x-melkova-test:*.cse"));  // any case
+    }
+
     // Started from the desktop with a double-clicked test file: it opens it
     // (and remembers its folder), in the user's configuration folder.
     void installedProgramStartsWithATestFile()
