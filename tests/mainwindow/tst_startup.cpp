@@ -167,8 +167,12 @@ private slots:
         QVERIFY(w->windowTitle().endsWith(samplePath()));
         QVERIFY(!MdlMelko().Record.DataChanged);
         QCOMPARE(StartFolder(), QFileInfo(samplePath()).absolutePath());
+        // A file that cannot be read is named to the user, as with Open.
+        Prompt::scriptMessages({Prompt::Answer::Ok});
         QVERIFY(!OpenAtStart(w, f.path(QStringLiteral("ない.CSE"))));
-        QVERIFY(MdlMelko().Record.SavePath.isEmpty());
+        QCOMPARE(Prompt::recordedMessages().size(), 1);
+        QVERIFY(Prompt::recordedMessages()[0].Text.contains(QStringLiteral("ファイルがありません")));
+        QCOMPARE(StartFolder(), QFileInfo(samplePath()).absolutePath());
     }
 };
 
