@@ -1,5 +1,9 @@
-# make run   - install what is missing, build, start Melkova
-# make test  - install what is missing, build, run every test headless
+# make run   - install what running needs (if missing), build, start Melkova
+#              as installed (build/stage): settings in ~/.config/melkova
+# make test  - install what testing needs besides (if missing), build, run
+#              every test headless
+# make deb   - build the Debian package (build/melkova_*.deb)
+# make install - cmake --install into PREFIX (default /usr/local)
 # make bench - build and run the benchmarks
 BUILD ?= build
 JOBS  ?= $(shell nproc)
@@ -10,10 +14,15 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 SANITIZE ?= 1
 ASAN_BUILD ?= build-asan
 
-.PHONY: deps configure build run test test-sanitize bench clean
+PREFIX ?= /usr/local
+
+.PHONY: deps deps-test configure build run test test-sanitize bench clean deb install
 
 deps:
-	@bash tools/setup-deps.sh
+	@sh tools/setup-deps.sh run
+
+deps-test:
+	@sh tools/setup-deps.sh test
 
 configure: deps
 	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -22,15 +31,16 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	cd $(BUILD) && ./melkova
+	@cmake --install $(BUILD) --prefix $(BUILD)/stage >/dev/null
+	$(BUILD)/stage/bin/melkova
 
-test: build
+test: deps-test build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 ifeq ($(SANITIZE),1)
 	@$(MAKE) --no-print-directory test-sanitize
 endif
 
-test-sanitize: deps
+test-sanitize: deps-test
 	@test -f $(ASAN_BUILD)/build.ninja || cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMELKO_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -46,6 +56,13 @@ bench: configure
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+deb: build
+	@sh tools/setup-deps.sh deb
+	cd $(BUILD) && cpack -G DEB
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # make fuzz  - build the fuzz targets with clang (build-fuzz) and run every
 #              one of them for a while: FUZZ_SECONDS in all (default 240),

@@ -20,7 +20,9 @@ function(melko_module name)
 endfunction()
 
 # melko_tests(folder lib): every tests/<folder>/tst_*.cpp is one Qt Test
-# executable linked against lib, run headless under ctest.
+# executable linked against lib, run headless under ctest. What a test's
+# file dialogs remember goes to a configuration folder of the build, never
+# to the user's own.
 function(melko_tests folder lib)
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
   file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/support_*.cpp)
@@ -37,7 +39,7 @@ function(melko_tests folder lib)
       MELKO_BINARY_DIR="${CMAKE_BINARY_DIR}")
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=/tmp/melko-xdg;LC_ALL=C.UTF-8"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=/tmp/melko-xdg;LC_ALL=C.UTF-8;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/config"
       TIMEOUT 120)
   endforeach()
 endfunction()

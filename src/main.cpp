@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <memory>
+#include <cstdio>
 #include <QWidget>
 #include "mainwindow/startup.h"
 #include "record/textfile.h"
@@ -8,6 +9,18 @@ int main(int argc, char **argv)
 {
     PrepareFileWrites();
     QApplication app(argc, argv);
+    PrepareApplication();
+    const CommandLine command = ParseCommandLine(app.arguments());
+    switch (command.Do) {
+    case CommandLine::Action::Error:
+        std::fputs(command.Message.toLocal8Bit().constData(), stderr);
+        return 2;
+    case CommandLine::Action::Window:
+        break;
+    }
     std::unique_ptr<QWidget> w(StartMainWindow());
+    // As with Open, a file that cannot be read leaves a new record.
+    if (!command.TestFile.isEmpty() && !OpenAtStart(w.get(), command.TestFile))
+        std::fputs(("melkova: " + command.TestFile + "\n").toLocal8Bit().constData(), stderr);
     return app.exec();
 }

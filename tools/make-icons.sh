@@ -33,3 +33,14 @@ convert -size 32x32 xc:'#f0f0f0' -fill '#c09060' -stroke none -draw "rectangle 0
    -fill white -draw "rectangle 5,4 10,29" -fill '#4080e0' -draw "rectangle 5,14 10,29" \
    -fill none -stroke '#202020' -draw "line 5,4 5,29" -draw "line 10,4 10,29" \
    -stroke '#d00000' -strokewidth 2 -draw "polyline 14,12 18,19 23,22 30,23" melkova.png
+# The desktop's icon in the icon theme's sizes (hicolor/NxN/melkova.png): the
+# window icon drawn once at 256 × 256 and scaled down.
+convert -size 256x256 xc:'#f0f0f0' -fill '#c09060' -stroke none -draw "rectangle 0,64 255,255" \
+   -fill white -draw "rectangle 40,32 87,239" -fill '#4080e0' -draw "rectangle 40,112 87,239" \
+   -fill none -stroke '#202020' -strokewidth 6 -draw "line 40,32 40,239" -draw "line 87,32 87,239" \
+   -stroke '#d00000' -strokewidth 14 -draw "polyline 112,96 144,152 184,176 244,184" /tmp/melkova-256.png
+for n in 16 22 24 32 48 64 128 256; do
+  mkdir -p hicolor/${n}x${n}
+  convert /tmp/melkova-256.png -resize ${n}x${n} hicolor/${n}x${n}/melkova.png
+done
+rm -f /tmp/melkova-256.png

@@ -1,20 +1,40 @@
-#!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Melkova need.
-# Quick when everything is already there: only missing packages are fetched.
-set -euo pipefail
-pkgs=(qt6-base-dev libgl-dev cmake ninja-build g++ make
-      fonts-ipafont-gothic fonts-ipafont-mincho
-      xvfb xauth imagemagick poppler-utils xdotool
-      libcups2-dev
-      cups cups-client cups-bsd printer-driver-cups-pdf)
-missing=()
-for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+#!/bin/sh
+# Installs the Debian packages Melkova needs, and only those that are missing.
+#   sh tools/setup-deps.sh run    building and running the program
+#   sh tools/setup-deps.sh test   the same, and what the tests need besides
+#   sh tools/setup-deps.sh deb    the same as run, and what makes the package
+# Needs nothing but sh and apt-get: as root it installs directly, otherwise
+# through sudo, or su when there is no sudo.
+set -eu
+mode=${1:-run}
+run_pkgs="make cmake ninja-build g++ qt6-base-dev libgl-dev libcups2-dev qt6-translations-l10n
+  fonts-ipafont-gothic fonts-ipafont-mincho"
+# A screen without a display, pictures and PDF pages, a private print server
+# with a PDF printer, and the tools that check the installed package.
+test_pkgs="xvfb xauth xdotool imagemagick poppler-utils
+  cups cups-client cups-bsd printer-driver-cups-pdf
+  libxml2-utils shared-mime-info desktop-file-utils"
+case "$mode" in
+  run)  pkgs=$run_pkgs ;;
+  test) pkgs="$run_pkgs $test_pkgs" ;;
+  deb)  pkgs="$run_pkgs dpkg-dev" ;;
+  *)    echo "usage: sh tools/setup-deps.sh run|test|deb" >&2; exit 2 ;;
+esac
+missing=""
+for p in $pkgs; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "installing: ${missing[*]}"
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ -z "$missing" ]; then
+  echo "Melkova ($mode): every package is installed:" $pkgs
+  exit 0
+fi
+echo "Melkova ($mode): installing$missing"
+cmd="DEBIAN_FRONTEND=noninteractive apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends$missing"
+if [ "$(id -u)" -eq 0 ]; then
+  sh -c "$cmd"
+elif command -v sudo >/dev/null 2>&1; then
+  sudo sh -c "$cmd"
+else
+  echo "root's password, to install them:"
+  su -c "$cmd"
+fi

@@ -40,7 +40,10 @@ void ShowUsage(QWidget *owner)
     // One usage window: a second "使用方法(&R)" brings it to the front.
     FrmHelp *window = OneOpenWindow<FrmHelp>::Opened();
     if (!window) {
-        window = new FrmHelp(MdlMelko().ProgramFolder, owner);
+        // A usage text of the user's own comes first, then the shipped one.
+        const MelkoState &m = MdlMelko();
+        const bool own = !UsageFilePath(m.ProgramFolder).isEmpty() || m.DataFolder.isEmpty();
+        window = new FrmHelp(own ? m.ProgramFolder : m.DataFolder, owner);
         window->setAttribute(Qt::WA_DeleteOnClose);
         OneOpenWindow<FrmHelp>::Register(window);
     }

@@ -1,7 +1,10 @@
 #include "prompt.h"
+#include "record/places.h"
 #include "record/textfile.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -41,6 +44,8 @@ Answer message(QWidget *parent, const MessageRequest &request)
         return g_messageResponder(request);
     }
     QMessageBox box(qtIcon(request.Symbol), request.Title, request.Text, QMessageBox::NoButton, parent);
+    if (!request.Detail.isEmpty())
+        box.setDetailedText(request.Detail);
     QList<QPair<QPushButton *, Answer>> buttons;
     auto add = [&](const QString &caption, QMessageBox::ButtonRole role, Answer a) {
         buttons.append({box.addButton(caption, role), a});
@@ -108,16 +113,35 @@ QStringList QtFilters(const QString &filter)
     return out;
 }
 
+namespace {
+FileAnswer ask(QWidget *parent, const FileRequest &request);
+}
+
 FileAnswer file(QWidget *parent, const FileRequest &request)
 {
+    FileAnswer a;
     if (g_fileScripted) {
         g_files.append(request);
-        return g_fileScript.isEmpty() ? FileAnswer{} : g_fileScript.takeFirst();
-    }
-    if (g_fileResponder) {
+        a = g_fileScript.isEmpty() ? FileAnswer{} : g_fileScript.takeFirst();
+    } else if (g_fileResponder) {
         g_files.append(request);
-        return g_fileResponder(request);
+        a = g_fileResponder(request);
+    } else {
+        // Without a folder of its own, a dialog starts where the user last
+        // opened or saved a file, never in the folder the program started in.
+        FileRequest shown = request;
+        if (shown.Folder.isEmpty())
+            shown.Folder = StartFolder();
+        a = ask(parent, shown);
     }
+    if (!a.Cancelled)
+        RememberFolderOf(a.Path);
+    return a;
+}
+
+namespace {
+FileAnswer ask(QWidget *parent, const FileRequest &request)
+{
     QFileDialog dlg(parent, request.Title);
     dlg.setOption(QFileDialog::DontUseNativeDialog, false);
     const QStringList filters = QtFilters(request.Filter);
@@ -143,6 +167,15 @@ FileAnswer file(QWidget *parent, const FileRequest &request)
     } else if (!request.Folder.isEmpty()) {
         dlg.setDirectory(request.Folder);
     }
+    // Room for the size, type and date columns of the detail view.
+    dlg.resize(qMax(dlg.sizeHint().width(), 860), qMax(dlg.sizeHint().height(), 480));
+    if (auto *view = dlg.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        const QFontMetrics fm(view->font());
+        view->header()->resizeSection(0, fm.horizontalAdvance(QStringLiteral("透水試験（定常法）データ０１.CSE")));
+        view->header()->resizeSection(1, fm.horizontalAdvance(QStringLiteral("1,023 バイト")) + 24);
+        view->header()->resizeSection(2, fm.horizontalAdvance(QStringLiteral("平文テキストドキュメント")) + 24);
+        view->header()->resizeSection(3, fm.horizontalAdvance(QStringLiteral("31 Dec 2026 23:59:59")) + 24);
+    }
     FileAnswer a;
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return a;
@@ -151,12 +184,18 @@ FileAnswer file(QWidget *parent, const FileRequest &request)
     a.SelectedFilter = qMax(0, filters.indexOf(dlg.selectedNameFilter()));
     return a;
 }
+}  // namespace
 
 void ShowFileError(QWidget *parent, const FileError &err)
 {
     if (!err.isSet())
         return;
-    message(parent, err.Path, err.Description, Buttons::Ok, Icon::Information);
+    MessageRequest r;
+    r.Text = err.Path;
+    r.Title = err.Description;
+    r.Symbol = Icon::Information;
+    r.Detail = err.Detail;
+    message(parent, r);
 }
 
 void ShowReplacedCharacters(QWidget *parent, const QString &lost, const QString &title)

@@ -20,6 +20,7 @@ struct MessageRequest {
     Buttons Kind = Buttons::Ok;
     Icon Symbol = Icon::None;
     int DefaultButton = 0;  // index among the buttons, from the left
+    QString Detail;         // shown behind the box's details button, when set
 };
 
 // A filter list as the dialogs take it: description and pattern pairs, each
@@ -30,7 +31,8 @@ struct FileRequest {
     QString Filter;
     int SelectedFilter = 0;   // index of the first selected filter
     QString ProposedName;     // save dialogs: the proposed file name (may hold a folder)
-    QString Folder;           // initial folder, when not in ProposedName
+    QString Folder;           // initial folder, when not in ProposedName; empty:
+                              // the folder of the last file opened or saved
 };
 
 struct FileAnswer {
@@ -44,8 +46,9 @@ Answer message(QWidget *parent, const QString &text, const QString &title,
                Buttons kind = Buttons::Ok, Icon symbol = Icon::None, int defaultButton = 0);
 FileAnswer file(QWidget *parent, const FileRequest &request);
 
-// Information box with the path as text and the system's description as title.
-// Nothing is shown for an empty error.
+// Information box with the path as text and the Japanese description of the
+// failure as title; the system's own text is only a detail. Nothing is shown
+// for an empty error.
 void ShowFileError(QWidget *parent, const FileError &err);
 
 // After a write that replaced characters code page 932 cannot hold: names

@@ -162,18 +162,22 @@ void FrmMelkoMa::OpenCommand()
     const Prompt::FileAnswer answer = Prompt::file(this, request);
     if (answer.Cancelled)
         return;
+    OpenTestFile(answer.Path);
+}
 
+bool FrmMelkoMa::OpenTestFile(const QString &path)
+{
     // The file is read into a record of its own: one that cannot be read
     // leaves the test on screen as it was, and the user is told why.
     MelkoState &m = MdlMelko();
     TestRecord read = m.Record;
     ResetForNewRecord(read, m.Settings.MaxData, QDate::currentDate());
-    read.OpenPath = answer.Path;
+    read.OpenPath = path;
     FileError err;
     const ReadResult result = ReadTestFile(read, &err);
     if (result != ReadResult::Ok) {
-        tellUnreadable(answer.Path, result, err);
-        return;
+        tellUnreadable(path, result, err);
+        return false;
     }
 
     NewRecord();
@@ -194,6 +198,7 @@ void FrmMelkoMa::OpenCommand()
     UpdateUnitCaptions();
     // A file of the pumping-test program is not yet stored as a test file.
     r.DataChanged = !HasTestFileExtension(r.OpenPath);
+    return true;
 }
 
 void FrmMelkoMa::tellUnreadable(const QString &path, ReadResult result, const FileError &err)

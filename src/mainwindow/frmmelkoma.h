@@ -40,6 +40,9 @@ public:
     // --- commands of the menus and the toolbar
     void NewCommand();
     void OpenCommand();
+    // Open without the dialog: the file given on the command line. False
+    // when it could not be read (the window then shows a new record).
+    bool OpenTestFile(const QString &path);
     void SaveCommand();
     void SaveAsCommand();
     void DataSheetCommand();

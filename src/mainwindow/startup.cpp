@@ -3,14 +3,86 @@
 #include "canvas/canvas.h"
 #include "dialogs/printerchoice.h"
 #include "record/mdlmelko.h"
+#include "record/places.h"
 #include "record/settings.h"
 #include "record/textfile.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QTranslator>
 
-QWidget *StartMainWindowIn(const QString &programFolder, bool show)
+namespace {
+// Texts of Qt's file dialog that its Japanese translation of this version
+// lacks (the type column of folders).
+class DialogWords : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return QString();
+        if (qstrcmp(source, "Folder") == 0)
+            return QStringLiteral("フォルダ");
+        if (qstrcmp(source, "Drive") == 0)
+            return QStringLiteral("ドライブ");
+        if (qstrcmp(source, "Shortcut") == 0)
+            return QStringLiteral("ショートカット");
+        return QString();
+    }
+};
+}  // namespace
+
+bool PrepareApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("melkova"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("melkova"));
+    // Every text of the program is Japanese; so are Qt's own dialogs, in
+    // whatever language the desktop runs.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    static QTranslator qtbase;
+    static DialogWords words;
+    bool loaded = false;
+    if (qtbase.isEmpty()
+        && qtbase.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        loaded = QCoreApplication::installTranslator(&qtbase);
+        QCoreApplication::installTranslator(&words);
+    }
+    InstallFontSubstitutes();
+    return loaded || !qtbase.isEmpty();
+}
+
+CommandLine ParseCommandLine(const QStringList &arguments)
+{
+    const QString usage = QStringLiteral("使い方: melkova [試験ファイル.CSE]\n"
+                                         "  試験ファイルを指定すると、その試験を開いて起動します。\n");
+    const auto error = [&](const QString &why) {
+        CommandLine e;
+        e.Do = CommandLine::Action::Error;
+        e.Message = why + QLatin1Char('\n') + usage;
+        return e;
+    };
+    CommandLine c;
+    bool options = true;  // after "--" every argument is a file name
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (options && a == QLatin1String("--")) {
+            options = false;
+        } else if (options && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            return error(QStringLiteral("知らないオプションです: ") + a);
+        } else if (!c.TestFile.isEmpty()) {
+            return error(QStringLiteral("開く試験ファイルは一つです。"));
+        } else {
+            c.TestFile = QFileInfo(a).absoluteFilePath();
+        }
+    }
+    return c;
+}
+
+QWidget *StartMainWindowAt(const ProgramPlaces &places, bool show)
 {
     PrepareFileWrites();
     MelkoState &m = MdlMelko();
@@ -19,9 +91,10 @@ QWidget *StartMainWindowIn(const QString &programFolder, bool show)
     TakeSystemPrinterDefaults(m.Settings);
     m.Settings.Copies = 1;
 
-    m.ProgramFolder = programFolder;
+    m.ProgramFolder = places.ProgramFolder;
     if (!m.ProgramFolder.endsWith(QLatin1Char('/')))
         m.ProgramFolder += QLatin1Char('/');
+    m.DataFolder = places.DataFolder.isEmpty() ? m.ProgramFolder : places.DataFolder;
 
     InitSettings(m.Settings);
     // A settings file that cannot be read leaves the defaults: the program
@@ -48,7 +121,31 @@ QWidget *StartMainWindowIn(const QString &programFolder, bool show)
     return w;
 }
 
+QWidget *StartMainWindowIn(const QString &programFolder, bool show)
+{
+    ProgramPlaces places;
+    places.ProgramFolder = programFolder;
+    places.DataFolder = programFolder;
+    places.Portable = true;
+    return StartMainWindowAt(places, show);
+}
+
 QWidget *StartMainWindow()
 {
-    return StartMainWindowIn(QApplication::applicationDirPath() + QLatin1Char('/'));
+    const QString exe = QApplication::applicationDirPath();
+    // An installed program's folder is never probed, let alone written.
+    const bool writable = InstalledDataFolder(exe).isEmpty() && FolderIsWritable(exe);
+    const ProgramPlaces places = ChoosePlaces(exe, writable, ConfigFolder());
+    if (!places.Portable)
+        SeedProgramFolder(places.DataFolder, places.ProgramFolder);
+    return StartMainWindowAt(places);
+}
+
+bool OpenAtStart(QWidget *mainWindow, const QString &path)
+{
+    auto *w = qobject_cast<FrmMelkoMa *>(mainWindow);
+    if (!w || !w->OpenTestFile(path))
+        return false;
+    RememberFolderOf(path);
+    return true;
 }

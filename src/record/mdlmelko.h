@@ -10,7 +10,8 @@
 struct MelkoState {
     TestRecord Record;
     AppSettings Settings;
-    QString ProgramFolder;     // folder of the executable, with a trailing "/"
+    QString ProgramFolder;     // folder of the settings and list files, with a trailing "/"
+    QString DataFolder;        // folder of the shipped usage text and samples, with a trailing "/"
     QString OrganisationName;  // printed on sheets and list pages
     StratumTable Stratum;
     ListSetup List;

@@ -6,26 +6,94 @@
 #include <QSaveFile>
 #include <csignal>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace {
-void setError(FileError *err, const QString &path, const QString &description)
+const char *const ReadOnlyPlace = "読み取り専用のため書き込めません";
+const char *const MissingFolder = "保存先のフォルダがありません";
+const char *const MissingFile = "ファイルがありません";
+
+// What the user is told for each cause the system can give.
+QString causeText(int code, bool writing)
+{
+    switch (code) {
+    case EROFS: return QString::fromUtf8(ReadOnlyPlace);
+    case EACCES:
+    case EPERM:
+        return writing ? QStringLiteral("書き込む権限がありません") : QStringLiteral("読み込む権限がありません");
+    case ENOENT:
+    case ENOTDIR: return QString::fromUtf8(writing ? MissingFolder : MissingFile);
+    case ENOSPC: return QStringLiteral("ディスクの空き容量が足りません");
+    case EDQUOT: return QStringLiteral("ディスクの使用量が上限に達しました");
+    case EFBIG: return QStringLiteral("ファイルが大きすぎます");
+    case EISDIR: return QStringLiteral("同じ名前のフォルダがあります");
+    case ENAMETOOLONG: return QStringLiteral("ファイル名が長すぎます");
+    case EIO: return QStringLiteral("ディスクの読み書きに失敗しました");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("開いているファイルが多すぎます");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("ファイルが使用中です");
+    }
+    return QString();
+}
+
+void setError(FileError *err, const QString &path, const QString &systemText, bool writing = true)
 {
     if (!err)
         return;
     err->Path = path;
-    err->Description = description.isEmpty() ? QStringLiteral("ファイルを書き込めません") : description;
+    err->Description = DescribeFileFailure(path, systemText, writing);
+    err->Detail = systemText;
 }
 }  // namespace
+
+QString DescribeFileFailure(const QString &path, const QString &systemText, bool writing)
+{
+    // Qt words an error as the C library does (qt_error_string), in the
+    // language of the moment: the same call tells which cause it was.
+    static const int codes[] = {EROFS,  EACCES, EPERM,        ENOSPC, EDQUOT, EFBIG,   EISDIR, ENAMETOOLONG,
+                                ENOENT, ENOTDIR, EIO,         EMFILE, ENFILE, EBUSY,   ETXTBSY};
+    const QString text = systemText.trimmed();
+    if (!text.isEmpty())
+        for (int code : codes) {
+            const QString known = qt_error_string(code).trimmed();
+            if (!known.isEmpty() && text.contains(known))
+                return causeText(code, writing);
+        }
+
+    // Qt's own texts ("Existing file … is not writable") name no cause:
+    // look at the file and its folder as they are now.
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        return QString::fromUtf8(writing ? MissingFolder : MissingFile);
+    if (file.isDir())
+        return causeText(EISDIR, writing);
+    if (!writing && !file.exists())
+        return QString::fromUtf8(MissingFile);
+    const QByteArray probe = QFile::encodeName(file.exists() ? file.absoluteFilePath() : folder.absoluteFilePath());
+    if (::access(probe.constData(), writing ? W_OK : R_OK) != 0) {
+        const int code = errno;
+        if ((code == EACCES || code == EPERM) && writing && file.exists())
+            return QStringLiteral("ファイルが書き込み禁止です");
+        const QString cause = causeText(code, writing);
+        if (!cause.isEmpty())
+            return cause;
+    }
+    return writing ? QStringLiteral("ファイルを書き込めません") : QStringLiteral("ファイルを読み込めません");
+}
 
 bool ReadFileBytes(const QString &path, QByteArray *bytes, FileError *err)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        setError(err, path, f.errorString());
+        setError(err, path, f.errorString(), false);
         return false;
     }
     *bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        setError(err, path, f.errorString());
+        setError(err, path, f.errorString(), false);
         return false;
     }
     return true;
@@ -88,7 +156,11 @@ bool WriteFileAtomic(const QString &path, const QByteArray &bytes, FileError *er
         done += n;
     }
     if (f.size() != bytes.size()) {
-        setError(err, path, QStringLiteral("ファイルを最後まで書き込めません"));
+        if (err) {
+            err->Path = path;
+            err->Description = QStringLiteral("ファイルを最後まで書き込めません");
+            err->Detail.clear();
+        }
         f.cancelWriting();
         return false;
     }

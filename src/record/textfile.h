@@ -7,9 +7,15 @@
 
 struct FileError {
     QString Path;         // the file concerned
-    QString Description;  // the system's description of the error
+    QString Description;  // what went wrong, in the user's words (Japanese)
+    QString Detail;       // the system's own text, shown only as a detail
     bool isSet() const { return !Description.isEmpty(); }
 };
+
+// The Japanese description of a failed read or write of `path`, from the
+// system's text of the error (Qt's or the C library's, in any language) and
+// from what the folder and the file look like now.
+QString DescribeFileFailure(const QString &path, const QString &systemText, bool writing);
 
 bool ReadFileBytes(const QString &path, QByteArray *bytes, FileError *err = nullptr);
 

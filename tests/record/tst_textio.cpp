@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <cerrno>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,6 +113,26 @@ private slots:
         QVERIFY(!WriteFileAtomic(QStringLiteral("/nonexistent-folder/x.txt"), "x", &err));
         QVERIFY(err.isSet());
         QCOMPARE(err.Path, QStringLiteral("/nonexistent-folder/x.txt"));
+    }
+
+    // The user reads the cause in Japanese; the system's words stay a detail.
+    void failuresAreDescribedInJapanese()
+    {
+        QTemporaryDir dir;
+        FileError err;
+        QStringList lines;
+        QVERIFY(!ReadTextLines(dir.filePath(QStringLiteral("ない.CSE")), &lines, &err));
+        QCOMPARE(err.Description, QStringLiteral("ファイルがありません"));
+        QVERIFY(!err.Detail.isEmpty());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("試験01.CSE")));
+        QVERIFY(!WriteTextLines(dir.filePath(QStringLiteral("試験01.CSE")), {QStringLiteral("x")}, &err));
+        QCOMPARE(err.Description, QStringLiteral("同じ名前のフォルダがあります"));
+        // The system's text in whatever wording the C library gives it.
+        const QString file = dir.filePath(QStringLiteral("a.txt"));
+        QCOMPARE(DescribeFileFailure(file, QStringLiteral("Cannot write: ") + qt_error_string(ENOSPC), true),
+                 QStringLiteral("ディスクの空き容量が足りません"));
+        QCOMPARE(DescribeFileFailure(file, qt_error_string(EACCES), false), QStringLiteral("読み込む権限がありません"));
+        QCOMPARE(DescribeFileFailure(file, QStringLiteral("?"), true), QStringLiteral("ファイルを書き込めません"));
     }
 
     void fields()

@@ -222,6 +222,11 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(err.Path, path);
         QVERIFY(err.isSet());
+        // The user is told the cause in Japanese; the system's own text is a detail.
+        const char *const told[] = {"", "読み取り専用のため書き込めません", "保存先のフォルダがありません",
+                                    "ファイルが大きすぎます", "ディスクの空き容量が足りません"};
+        QCOMPARE(err.Description, QString::fromUtf8(told[int(fault)]));
+        QVERIFY(!err.Detail.isEmpty());
         if (writer == Writer::TestFile)
             QVERIFY(rec.DataChanged);
 
