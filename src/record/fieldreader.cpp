@@ -1,8 +1,6 @@
 #include "fieldreader.h"
 #include "numfmt.h"
 
-#include <cmath>
-
 FieldReader::FieldReader(const QString &text) : m_text(text) {}
 
 static bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
@@ -10,7 +8,7 @@ static bool isLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Ch
 
 bool FieldReader::atEnd() const
 {
-    for (int i = m_pos; i < m_text.size(); ++i) {
+    for (qsizetype i = m_pos; i < m_text.size(); ++i) {
         const QChar c = m_text.at(i);
         if (!isBlank(c) && !isLineEnd(c) && c != QChar(0x1A))  // 1A: the old end-of-file mark
             return false;
@@ -18,35 +16,41 @@ bool FieldReader::atEnd() const
     return true;
 }
 
-bool FieldReader::nextRaw(QString *out, bool *quoted)
+bool FieldReader::nextRaw(QStringView *out, bool *quoted)
 {
-    const int n = m_text.size();
+    const QStringView text(m_text);
+    const qsizetype n = text.size();
     // A field starts after blanks; line ends between fields are passed over.
-    while (m_pos < n && (isBlank(m_text.at(m_pos)) || isLineEnd(m_text.at(m_pos))))
+    while (m_pos < n && (isBlank(text[m_pos]) || isLineEnd(text[m_pos])))
         ++m_pos;
     if (m_pos >= n)
         return false;
     *quoted = false;
-    out->clear();
-    if (m_text.at(m_pos) == QLatin1Char('"')) {
+    if (text[m_pos] == QLatin1Char('"')) {
         *quoted = true;
-        const int close = m_text.indexOf(QLatin1Char('"'), m_pos + 1);
-        const int end = close < 0 ? n : close;
-        *out = m_text.mid(m_pos + 1, end - m_pos - 1);
+        const qsizetype close = text.indexOf(QLatin1Char('"'), m_pos + 1);
+        const qsizetype end = close < 0 ? n : close;
+        *out = text.mid(m_pos + 1, end - m_pos - 1);
         m_pos = close < 0 ? n : close + 1;
         // Anything after the closing quote up to the separator is dropped.
-        while (m_pos < n && m_text.at(m_pos) != QLatin1Char(',') && !isLineEnd(m_text.at(m_pos)))
+        while (m_pos < n && text[m_pos] != QLatin1Char(',') && !isLineEnd(text[m_pos]))
             ++m_pos;
     } else {
-        const int start = m_pos;
-        while (m_pos < n && m_text.at(m_pos) != QLatin1Char(',') && !isLineEnd(m_text.at(m_pos)))
+        qsizetype start = m_pos;
+        while (m_pos < n && text[m_pos] != QLatin1Char(',') && !isLineEnd(text[m_pos]))
             ++m_pos;
-        *out = m_text.mid(start, m_pos - start).trimmed();
+        // As QStringView::trimmed; the field starts after blanks already.
+        qsizetype end = m_pos;
+        while (start < end && text[start].isSpace())
+            ++start;
+        while (end > start && text[end - 1].isSpace())
+            --end;
+        *out = text.mid(start, end - start);
     }
     if (m_pos < n) {
-        const QChar sep = m_text.at(m_pos);
+        const QChar sep = text[m_pos];
         ++m_pos;
-        if (sep == QLatin1Char('\r') && m_pos < n && m_text.at(m_pos) == QLatin1Char('\n'))
+        if (sep == QLatin1Char('\r') && m_pos < n && text[m_pos] == QLatin1Char('\n'))
             ++m_pos;
     }
     return true;
@@ -54,13 +58,17 @@ bool FieldReader::nextRaw(QString *out, bool *quoted)
 
 bool FieldReader::readText(QString *out)
 {
+    QStringView raw;
     bool quoted = false;
-    return nextRaw(out, &quoted);
+    if (!nextRaw(&raw, &quoted))
+        return false;
+    *out = raw.toString();
+    return true;
 }
 
 bool FieldReader::readSingle(float *out)
 {
-    QString raw;
+    QStringView raw;
     bool quoted = false;
     if (!nextRaw(&raw, &quoted))
         return false;
@@ -68,10 +76,8 @@ bool FieldReader::readSingle(float *out)
         *out = 0;
         return true;
     }
-    if (!IsNumericText(raw))
-        return false;
-    const double v = LeadingNumber(raw);
-    if (!std::isfinite(float(v)))
+    double v = 0;
+    if (!NumericValue(raw, &v))
         return false;
     *out = float(v);
     return true;
@@ -91,7 +97,7 @@ bool FieldReader::readInteger(qint16 *out)
 
 bool FieldReader::skip(int count)
 {
-    QString dummy;
+    QStringView dummy;
     bool quoted = false;
     for (int i = 0; i < count; ++i)
         if (!nextRaw(&dummy, &quoted))

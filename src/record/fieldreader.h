@@ -3,6 +3,7 @@
 // ends; a quoted text ends at its closing quote and may hold commas and line
 // breaks. A field ends at a comma or at a line end outside quotes.
 #include <QString>
+#include <QStringView>
 
 class FieldReader {
 public:
@@ -15,7 +16,8 @@ public:
     bool skip(int count = 1);
 
 private:
-    bool nextRaw(QString *out, bool *quoted);
+    // The next field in place: a view into the text, valid as long as the reader.
+    bool nextRaw(QStringView *out, bool *quoted);
     QString m_text;
-    int m_pos = 0;
+    qsizetype m_pos = 0;
 };

@@ -26,14 +26,13 @@ Digits digitsOf(T v)
     if (v == 0 || !std::isfinite(v))
         return r;
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    std::string s(buf, res.ptr);
-    const auto e = s.find('e');
-    std::string mant = s.substr(0, e);
-    const int ex = std::atoi(s.c_str() + e + 1);
-    for (char c : mant)
-        if (c >= '0' && c <= '9')
-            r.d += c;
+    auto res = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific);
+    *res.ptr = '\0';
+    const char *e = buf;
+    for (; *e != 'e'; ++e)
+        if (*e >= '0' && *e <= '9')
+            r.d += *e;
+    const int ex = std::atoi(e + 1);
     while (r.d.size() > 1 && r.d.back() == '0')
         r.d.pop_back();
     r.exp10 = ex + 1;
@@ -78,51 +77,53 @@ struct Pattern {
     int expDigits = 1;
 };
 
-Pattern parsePattern(const QString &p)
+Pattern parsePattern(QStringView p)
 {
     Pattern r;
-    QString body = p;
-    const int e = p.indexOf(QLatin1Char('E'), 0, Qt::CaseInsensitive);
-    if (e >= 0 && e + 1 < p.size() && (p[e + 1] == QLatin1Char('+') || p[e + 1] == QLatin1Char('-'))) {
-        r.exponent = true;
-        r.expAlwaysSign = p[e + 1] == QLatin1Char('+');
-        r.expDigits = qMax(1, int(p.size() - e - 2));
-        body = p.left(e);
-    }
-    const int dot = body.indexOf(QLatin1Char('.'));
-    if (dot < 0) {
-        r.intDigits = body.count(QLatin1Char('0'));
-        r.decimals = 0;
-    } else {
-        r.intDigits = body.left(dot).count(QLatin1Char('0'));
-        r.decimals = body.mid(dot + 1).count(QLatin1Char('0'));
+    r.intDigits = 0;
+    bool afterPoint = false;
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const QChar c = p[i];
+        if ((c == QLatin1Char('E') || c == QLatin1Char('e')) && i + 1 < p.size()
+            && (p[i + 1] == QLatin1Char('+') || p[i + 1] == QLatin1Char('-'))) {
+            r.exponent = true;
+            r.expAlwaysSign = p[i + 1] == QLatin1Char('+');
+            r.expDigits = qMax(1, int(p.size() - i - 2));
+            break;
+        }
+        if (c == QLatin1Char('.') && !afterPoint)
+            afterPoint = true;
+        else if (c == QLatin1Char('0'))
+            ++(afterPoint ? r.decimals : r.intDigits);
     }
     return r;
 }
 
+// The text is built as Latin-1 bytes and becomes a QString once.
 template <typename T>
 QString fixed(T v, const Pattern &p)
 {
     Digits x = digitsOf(v);
     // Keep the digits down to the last decimal place.
     roundDigits(x, x.exp10 + p.decimals);
-    std::string intPart, fracPart;
     const int n = int(x.d.size());
-    for (int i = 0; i < x.exp10; ++i)
-        intPart += i < n ? x.d[size_t(i)] : '0';
-    for (int i = 0; i < p.decimals; ++i) {
-        const int k = x.exp10 + i;
-        fracPart += (k >= 0 && k < n) ? x.d[size_t(k)] : '0';
-    }
-    while (int(intPart.size()) < p.intDigits)
-        intPart.insert(intPart.begin(), '0');
-    QString out = QString::fromStdString(intPart);
-    if (p.decimals > 0)
-        out += QLatin1Char('.') + QString::fromStdString(fracPart);
+    std::string out;
+    out.reserve(size_t(qMax(x.exp10, p.intDigits) + p.decimals + 3));
     // A value that rounds to zero shows no sign.
     if (x.negative && !x.d.empty())
-        out.prepend(QLatin1Char('-'));
-    return out;
+        out += '-';
+    for (int i = qMax(x.exp10, 0); i < p.intDigits; ++i)
+        out += '0';
+    for (int i = 0; i < x.exp10; ++i)
+        out += i < n ? x.d[size_t(i)] : '0';
+    if (p.decimals > 0) {
+        out += '.';
+        for (int i = 0; i < p.decimals; ++i) {
+            const int k = x.exp10 + i;
+            out += (k >= 0 && k < n) ? x.d[size_t(k)] : '0';
+        }
+    }
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
 template <typename T>
@@ -135,70 +136,175 @@ QString scientific(T v, const Pattern &p)
         roundDigits(x, intDigits + p.decimals);
         exponent = x.exp10 - intDigits;
     }
-    std::string m;
-    for (int i = 0; i < intDigits + p.decimals; ++i)
-        m += i < int(x.d.size()) ? x.d[size_t(i)] : '0';
-    QString out = QString::fromStdString(m.substr(0, size_t(intDigits)));
-    if (p.decimals > 0)
-        out += QLatin1Char('.') + QString::fromStdString(m.substr(size_t(intDigits)));
-    out += QLatin1Char('E');
-    if (exponent < 0)
-        out += QLatin1Char('-');
-    else if (p.expAlwaysSign)
-        out += QLatin1Char('+');
-    out += QString::number(std::abs(exponent)).rightJustified(p.expDigits, QLatin1Char('0'));
+    std::string out;
     if (x.negative && !x.d.empty())
-        out.prepend(QLatin1Char('-'));
-    return out;
+        out += '-';
+    for (int i = 0; i < intDigits + p.decimals; ++i) {
+        if (i == intDigits)
+            out += '.';
+        out += i < int(x.d.size()) ? x.d[size_t(i)] : '0';
+    }
+    out += 'E';
+    if (exponent < 0)
+        out += '-';
+    else if (p.expAlwaysSign)
+        out += '+';
+    const std::string digits = std::to_string(std::abs(exponent));
+    for (int i = int(digits.size()); i < p.expDigits; ++i)
+        out += '0';
+    out += digits;
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-// Length of the number at text[pos...]; 0 when there is none. Accepts an
-// optional sign, digits with an optional point (".066", "5."), and an
-// exponent ("1E-05", "2.5e3").
-int numberLength(const QString &t, int pos)
+// Every number is kept in single precision: a value that rounds beyond its
+// largest (3.4028235E+38) cannot be stored at all. Smaller values round to
+// their nearest single, so the tiniest ones simply become 0.
+bool withinSingle(double v)
 {
-    int i = pos;
-    const int n = t.size();
-    if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
-        ++i;
-    int digits = 0;
-    while (i < n && isDigit(t[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && t[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < n && isDigit(t[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return 0;
-    if (i < n && (t[i] == QLatin1Char('E') || t[i] == QLatin1Char('e'))) {
-        int j = i + 1;
-        if (j < n && (t[j] == QLatin1Char('+') || t[j] == QLatin1Char('-')))
-            ++j;
-        int ed = 0;
-        while (j < n && isDigit(t[j])) {
-            ++j;
-            ++ed;
-        }
-        if (ed > 0)
-            i = j;
-    }
-    return i - pos;
+    return std::fabs(v) < 0x1.ffffffp+127;  // halfway to the next power of two rounds up
 }
 
-double parseNumber(const QString &t, int pos, int len)
+// The power of ten of the first significant digit of a number text
+// ("0.05" -> -2, "12e3" -> 4); only used to tell an overflow from an
+// underflow, so the exponent saturates.
+long long magnitudeOf(const char *s, const char *end)
 {
-    const QByteArray a = t.mid(pos, len).toLatin1();
-    double v = std::strtod(a.constData(), nullptr);
-    if (!std::isfinite(v))
-        v = 0;
-    return v;
+    if (s < end && (*s == '-' || *s == '+'))
+        ++s;
+    long long intDigits = 0, zerosAfterPoint = 0;
+    bool significant = false;
+    for (; s < end && *s >= '0' && *s <= '9'; ++s)
+        if (significant || *s != '0') {
+            significant = true;
+            ++intDigits;
+        }
+    if (s < end && *s == '.')
+        for (++s; s < end && *s >= '0' && *s <= '9'; ++s)
+            if (!significant) {
+                if (*s != '0')
+                    significant = true;
+                else
+                    ++zerosAfterPoint;
+            }
+    long long exponent = 0;
+    if (s < end && (*s == 'e' || *s == 'E')) {
+        ++s;
+        const bool negative = s < end && *s == '-';
+        if (s < end && (*s == '-' || *s == '+'))
+            ++s;
+        for (; s < end && *s >= '0' && *s <= '9'; ++s)
+            exponent = qMin(exponent * 10 + (*s - '0'), 1000000000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    return exponent + (intDigits > 0 ? intDigits - 1 : -(zerosAfterPoint + 1));
+}
+
+// The general case: the nearest double, as the C library's reader gives it
+// but whatever the locale. False when the value lies beyond single precision.
+bool readAnyNumber(QStringView t, double *value)
+{
+    char small[64];
+    std::string large;
+    char *buf = small;
+    if (size_t(t.size()) > sizeof small) {
+        large.resize(size_t(t.size()));
+        buf = large.data();
+    }
+    qsizetype len = 0;
+    for (QChar c : t)
+        buf[len++] = char(c.unicode());  // all ASCII: the scan let nothing else in
+    const char *begin = buf;
+    const char *end = buf + len;
+    if (*begin == '+')  // from_chars takes no plus sign
+        ++begin;
+    double v = 0;
+    const auto res = std::from_chars(begin, end, v, std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range) {
+        if (magnitudeOf(begin, end) > 0)
+            return false;
+        v = *begin == '-' ? -0.0 : 0.0;  // below the smallest double: 0, as strtod gives
+    } else if (res.ec != std::errc()) {
+        return false;
+    }
+    if (!withinSingle(v))
+        return false;
+    *value = v;
+    return true;
+}
+
+struct Scanned {
+    qsizetype length = 0;  // 0: the text starts with no number
+    bool inRange = false;  // false: beyond single precision
+    double value = 0;
+};
+
+// The number at the start of t, read in place. Accepts an optional sign,
+// digits with an optional point (".066", "5."), and an exponent ("1E-05",
+// "2.5e3"); an "E" without digits is no part of it ("3E" is 3).
+Scanned scanNumber(QStringView t)
+{
+    // Most numbers in the files and boxes are short decimals ("-3.25", "1E-05"):
+    // up to 15 significant digits and a power of ten up to 22 are exact
+    // doubles, and one multiplication or division of the two rounds as the
+    // general reader does, so they are computed on the way.
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    Scanned r;
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && t[0] == QLatin1Char('-');
+    if (n > 0 && (negative || t[0] == QLatin1Char('+')))
+        ++i;
+    quint64 mantissa = 0;  // exact while significant <= 15
+    qsizetype significant = 0, digits = 0;
+    long long exp10 = 0;
+    for (; i < n && isDigit(t[i]); ++i, ++digits) {
+        const unsigned d = t[i].unicode() - '0';
+        if (mantissa == 0 && d == 0)
+            continue;
+        mantissa = mantissa * 10 + d;
+        ++significant;
+    }
+    if (i < n && t[i] == QLatin1Char('.'))
+        for (++i; i < n && isDigit(t[i]); ++i, ++digits) {
+            const unsigned d = t[i].unicode() - '0';
+            --exp10;
+            if (mantissa == 0 && d == 0)
+                continue;
+            mantissa = mantissa * 10 + d;
+            ++significant;
+        }
+    if (digits == 0)
+        return r;
+    if (i < n && (t[i] == QLatin1Char('E') || t[i] == QLatin1Char('e'))) {
+        qsizetype j = i + 1;
+        const bool expNegative = j < n && t[j] == QLatin1Char('-');
+        if (j < n && (expNegative || t[j] == QLatin1Char('+')))
+            ++j;
+        long long e = 0;
+        const qsizetype expStart = j;
+        for (; j < n && isDigit(t[j]); ++j)
+            e = qMin(e * 10 + (t[j].unicode() - '0'), 1000000000LL);
+        if (j > expStart) {
+            i = j;
+            exp10 += expNegative ? -e : e;
+        }
+    }
+    r.length = i;
+    if (significant <= 15 && (mantissa == 0 || (exp10 >= -22 && exp10 <= 22))) {
+        double v = double(mantissa);
+        if (mantissa != 0)
+            v = exp10 < 0 ? v / powers[-exp10] : v * powers[exp10];
+        r.value = negative ? -v : v;
+        r.inRange = true;  // 1E+37 at the most
+        return r;
+    }
+    r.inRange = readAnyNumber(t.left(i), &r.value);
+    return r;
 }
 
 }  // namespace
@@ -215,21 +321,33 @@ static QString formatAny(T value, const QString &pattern)
 QString FormatNumber(double value, const QString &pattern) { return formatAny(value, pattern); }
 QString FormatNumber(float value, const QString &pattern) { return formatAny(value, pattern); }
 
+bool NumericValue(QStringView text, double *value)
+{
+    // QStringView::trimmed, without a call for the fields that need none.
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from].isSpace())
+        ++from;
+    while (to > from && text[to - 1].isSpace())
+        --to;
+    const Scanned s = scanNumber(text.mid(from, to - from));
+    if (s.length == 0 || s.length != to - from || !s.inRange)
+        return false;
+    if (value)
+        *value = s.value;
+    return true;
+}
+
 bool IsNumericText(const QString &text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    return numberLength(t, 0) == t.size();
+    return NumericValue(text, nullptr);
 }
 
 QString FormatText(const QString &text, const QString &pattern)
 {
-    const QString folded = HalfWidthNumberText(text);
-    if (!IsNumericText(folded))
+    double v = 0;
+    if (!NumericValue(HalfWidthNumberText(text), &v))
         return text;
-    const QString t = folded.trimmed();
-    return FormatNumber(parseNumber(t, 0, t.size()), pattern);
+    return FormatNumber(v, pattern);
 }
 
 QString HalfWidthNumberText(const QString &text)
@@ -265,11 +383,11 @@ QString StoredNumberText(const QString &typed, double stored, const QString &pat
 
 double LeadingNumber(const QString &text)
 {
-    int pos = 0;
+    qsizetype pos = 0;
     while (pos < text.size() && (text[pos] == QLatin1Char(' ') || text[pos] == QLatin1Char('\t')))
         ++pos;
-    const int len = numberLength(text, pos);
-    return len == 0 ? 0.0 : parseNumber(text, pos, len);
+    const Scanned s = scanNumber(QStringView(text).mid(pos));
+    return s.length > 0 && s.inRange ? s.value : 0.0;
 }
 
 long long RoundHalfEven(double value)

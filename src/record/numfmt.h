@@ -41,11 +41,19 @@ double BoxNumber(const QString &text);
 QString StoredNumberText(const QString &typed, float stored, const QString &pattern);
 QString StoredNumberText(const QString &typed, double stored, const QString &pattern);
 
+// Every number the program keeps is single precision. A number whose value
+// lies beyond it (above 3.4028235E+38 in size, "1e39", "1E+400") is no number
+// anywhere: a box stores 0 for it, as it does for "abc", and a file that
+// holds one where a number belongs does not read.
+
 // True when the whole text (surrounding blanks allowed) reads as a number.
 bool IsNumericText(const QString &text);
+// The same without a copy of the text; *value (when given) receives the
+// number, rounded to the nearest double.
+bool NumericValue(QStringView text, double *value);
 
 // The number at the start of a text, 0 when the text starts with no number
-// ("12abc" → 12, "abc" → 0, " -1.5e2x" → -150, ".066" → 0.066).
+// ("12abc" → 12, "abc" → 0, " -1.5e2x" → -150, ".066" → 0.066, "1e39" → 0).
 double LeadingNumber(const QString &text);
 
 // Rounds to a whole number, halves to the even neighbour (2.5 → 2, 3.5 → 4).
