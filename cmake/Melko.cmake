@@ -1,3 +1,25 @@
+# Precompiled Qt headers for the libraries and the tests: each test program
+# and each source file of a window folder includes much of Qt, and parsing it
+# again for every file was most of a clean build. MELKO_PCH=OFF builds without.
+option(MELKO_PCH "Precompile the Qt headers" ON)
+
+# melko_share_pch(target group headers...): the first target of a group
+# precompiles the headers, every later one reuses that header. The targets of
+# a group see the same Qt modules, so that one header serves them all; making
+# a header costs as much as compiling a few files.
+function(melko_share_pch target group)
+  if(NOT MELKO_PCH)
+    return()
+  endif()
+  get_property(_carrier GLOBAL PROPERTY MELKO_PCH_${group})
+  if(_carrier)
+    target_precompile_headers(${target} REUSE_FROM ${_carrier})
+  else()
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    set_property(GLOBAL PROPERTY MELKO_PCH_${group} ${target})
+  endif()
+endfunction()
+
 # melko_module(name deps...): builds src/<name>/*.cpp into the static library
 # melko_<name>. A folder without sources yet becomes an interface library.
 function(melko_module name)
@@ -12,6 +34,11 @@ function(melko_module name)
       MELKO_VERSION_MINOR=${PROJECT_VERSION_MINOR}
       MELKO_VERSION_PATCH=${PROJECT_VERSION_PATCH})
     target_compile_options(melko_${name} PRIVATE -Wall -Wextra)
+    if(NOT ARGN STREQUAL "Qt6::Core")
+      melko_share_pch(melko_${name} library_gui <QtCore> <QtGui> <QtWidgets> <QtPrintSupport>)
+    else()
+      melko_share_pch(melko_${name} library_core <QtCore>)
+    endif()
   else()
     add_library(melko_${name} INTERFACE)
     target_include_directories(melko_${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
@@ -22,21 +49,44 @@ endfunction()
 # melko_tests(folder lib): every tests/<folder>/tst_*.cpp is one Qt Test
 # executable linked against lib, run headless under ctest. What a test's
 # file dialogs remember goes to a configuration folder of the build, never
-# to the user's own.
+# to the user's own. The folder's support_*.cpp files are compiled once into
+# an object library that every test program of the folder links.
 function(melko_tests folder lib)
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
   file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/support_*.cpp)
+  set(_defs
+    MELKO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data"
+    MELKO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    MELKO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(_incs ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  # One precompiled header per folder (the compiler takes it only where the
+  # folder's own definitions match); a core test never sees the widget modules.
+  set(_pchgroup tests_${folder})
+  if("${lib}" STREQUAL "melko_record")
+    set(_pch <QtTest>)
+  else()
+    set(_pch <QtTest> <QtWidgets> <QtPrintSupport>)
+  endif()
+
+  if(_support)
+    add_library(tests_${folder}_support OBJECT ${_support})
+    target_link_libraries(tests_${folder}_support PUBLIC ${lib} Qt6::Test)
+    target_include_directories(tests_${folder}_support PRIVATE ${_incs})
+    target_compile_definitions(tests_${folder}_support PRIVATE ${_defs})
+    melko_share_pch(tests_${folder}_support ${_pchgroup} ${_pch})
+  endif()
   foreach(t ${_tests})
     get_filename_component(n ${t} NAME_WE)
     set(target ${folder}_${n})
-    add_executable(${target} ${t} ${_support})
+    add_executable(${target} ${t})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${target} PRIVATE ${lib} Qt6::Test)
-    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
-    target_compile_definitions(${target} PRIVATE
-      MELKO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data"
-      MELKO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-      MELKO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    if(_support)
+      target_link_libraries(${target} PRIVATE tests_${folder}_support)
+    endif()
+    target_include_directories(${target} PRIVATE ${_incs})
+    target_compile_definitions(${target} PRIVATE ${_defs})
+    melko_share_pch(${target} ${_pchgroup} ${_pch})
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=/tmp/melko-xdg;LC_ALL=C.UTF-8;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/config"

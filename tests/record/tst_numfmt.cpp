@@ -1,4 +1,9 @@
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <locale.h>
 #include <QtTest>
 #include "record/numfmt.h"
 
@@ -132,6 +137,83 @@ private slots:
         QFETCH(QString, pattern);
         QTEST(FormatText(typed, pattern), "formatted");
         QTEST(StoredNumberText(typed, float(BoxNumber(typed)), pattern), "shown");
+
+    // Single precision holds no value beyond 3.4028235E+38: such a number is
+    // no number, in a box as in a file, however it is written.
+    void beyondSinglePrecision_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("numeric");
+        QTest::addColumn<double>("leading");
+        QTest::addColumn<QString>("formatted");  // through "0.00"
+        QTest::newRow("1e39") << "1e39" << false << 0.0 << "1e39";
+        QTest::newRow("-1E+39") << "-1E+39" << false << 0.0 << "-1E+39";
+        QTest::newRow("beyond double too") << "1E+400" << false << 0.0 << "1E+400";
+        QTest::newRow("leading number beyond") << "1e39m" << false << 0.0 << "1e39m";
+        QTest::newRow("many digits") << QString(40, QLatin1Char('9')) << false << 0.0 << QString(40, QLatin1Char('9'));
+        QTest::newRow("the largest single") << "3.4028235E+38" << true << 3.4028235e38
+                                            << "340282350000000000000000000000000000000.00";
+        QTest::newRow("rounds down to the largest") << "3.40282356e38" << true << 3.40282356e38
+                                                    << "340282356000000000000000000000000000000.00";
+        QTest::newRow("rounds up beyond it") << "3.4028236e38" << false << 0.0 << "3.4028236e38";
+        QTest::newRow("tiny is a number") << "1e-50" << true << 1e-50 << "0.00";
+        QTest::newRow("below every double") << "-1e-400" << true << 0.0 << "0.00";
+        QTest::newRow("zero with a huge exponent") << "0e999999" << true << 0.0 << "0.00";
+    }
+    void beyondSinglePrecision()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, numeric);
+        QFETCH(double, leading);
+        QFETCH(QString, formatted);
+        QCOMPARE(IsNumericText(text), numeric);
+        QCOMPARE(LeadingNumber(text), leading);
+        QCOMPARE(FormatText(text, QStringLiteral("0.00")), formatted);
+    }
+
+    // Numbers are read in place with a short path of their own; every value
+    // must be the one the C library's reader gives, to the last bit, or what
+    // is stored would change with this program's version.
+    void readsAsTheCLibraryDoes()
+    {
+        const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        std::srand(1314);
+        const auto pick = [](int n) { return std::rand() % n; };
+        int compared = 0;
+        for (int k = 0; k < 40000; ++k) {
+            std::string s;
+            if (pick(3) == 0)
+                s += pick(2) ? '-' : '+';
+            const int intDigits = pick(4) == 0 ? 0 : 1 + pick(k % 3 == 0 ? 20 : 8);
+            for (int i = 0; i < intDigits; ++i)
+                s += char('0' + (i == 0 && pick(4) == 0 ? 0 : pick(10)));
+            if (intDigits == 0 || pick(2)) {
+                s += '.';
+                const int frac = (intDigits == 0 ? 1 : 0) + pick(k % 5 == 0 ? 25 : 8);
+                for (int i = 0; i < frac; ++i)
+                    s += char('0' + pick(10));
+            }
+            if (pick(3) == 0) {
+                s += pick(2) ? 'E' : 'e';
+                if (pick(2))
+                    s += pick(2) ? '-' : '+';
+                s += std::to_string(pick(k % 7 == 0 ? 340 : 40));
+            }
+            const double want = strtod_l(s.c_str(), nullptr, c);
+            const QString text = QString::fromLatin1(s.c_str());
+            double got = 0;
+            const bool numeric = NumericValue(text, &got);
+            if (std::fabs(want) >= 0x1.ffffffp+127) {
+                QVERIFY2(!numeric, s.c_str());
+                continue;
+            }
+            QVERIFY2(numeric, s.c_str());
+            QVERIFY2(std::memcmp(&got, &want, sizeof got) == 0, s.c_str());
+            QCOMPARE(LeadingNumber(text + QStringLiteral("m")), want);
+            ++compared;
+        }
+        freelocale(c);
+        QVERIFY(compared > 30000);
     }
 
     void halfEven_data()

@@ -1,3 +1,5 @@
+#include <cfloat>
+#include <cstring>
 #include <QtTest>
 #include <QTemporaryDir>
 #include "record/cp932.h"
@@ -251,6 +253,58 @@ private slots:
             QCOMPARE(r.SurveyName, QStringLiteral("before"));
         else
             QVERIFY(err.isSet());
+    }
+
+    // Each form a number takes in the files this program and older ones wrote,
+    // read into a reading's level, and the numbers single precision cannot hold.
+    void numberForms_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("reads");
+        QTest::addColumn<float>("level");
+        QTest::newRow("plain") << "-3.25" << true << -3.25f;
+        QTest::newRow("no leading zero") << ".066" << true << 0.066f;
+        QTest::newRow("no decimals after the point") << "5." << true << 5.0f;
+        QTest::newRow("exponent") << "1E-05" << true << 1e-5f;
+        QTest::newRow("plus signs") << "+2.5e+1" << true << 25.0f;
+        QTest::newRow("blanks around") << "  -0.8 " << true << -0.8f;
+        QTest::newRow("quoted") << "\"4.5\"" << true << 4.5f;
+        QTest::newRow("quoted with a line break") << "\"\r\n4.5\"" << true << 4.5f;
+        QTest::newRow("empty") << "" << true << 0.0f;
+        QTest::newRow("seventeen digits") << "0.10000000149011612" << true << 0.1f;
+        // Just above halfway between 1 and the next single, but the nearest
+        // double is halfway: rounded through the double, as always, it is 1.
+        QTest::newRow("halfway through the double") << "1.00000005960464477539062501" << true << 1.0f;
+        QTest::newRow("tiny") << "1E-50" << true << 0.0f;
+        QTest::newRow("the largest single") << "3.4028235E+38" << true << FLT_MAX;
+        QTest::newRow("beyond single") << "1E+39" << false << 0.0f;
+        QTest::newRow("beyond single, negative") << "-1e39" << false << 0.0f;
+        QTest::newRow("beyond double") << "1E+400" << false << 0.0f;
+        QTest::newRow("text") << "abc" << false << 0.0f;
+        QTest::newRow("trailing text") << "2m" << false << 0.0f;
+    }
+    void numberForms()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, reads);
+        QFETCH(float, level);
+        const QString path = m_dir.filePath("F.CSE");
+        writeBytes(path, EncodeCp932("\"CST002\",\"a\"\r\n\"b\",\"c\",\"d\",\"e\"\r\n5,6,0,0.066,0\r\n"
+                                     "-1,0,\"\",0,1,0\r\n\"\",\"\"\r\n\"\",\"\",\"\",\"\",\"\"\r\n\"\"\r\n"
+                                     "60,2,"
+                                     + field + "\r\n"));
+        TestRecord r;
+        r.OpenPath = path;
+        FileError err;
+        QCOMPARE(ReadTestFile(r, &err) == ReadResult::Ok, reads);
+        if (!reads) {
+            QVERIFY(err.isSet());
+            return;
+        }
+        QCOMPARE(r.ReadingCount, qint16(1));
+        QCOMPARE(r.Readings[1].ElapsedTime, 60.0f);
+        const float got = r.Readings[1].WaterLevel;
+        QVERIFY2(std::memcmp(&got, &level, sizeof got) == 0, qPrintable(QString::number(double(got), 'g', 9)));
     }
 
     void moreReadingsThanTable()
