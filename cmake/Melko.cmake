@@ -1,12 +1,13 @@
-# Precompiled Qt headers for the libraries and the tests: each test program
-# and each source file of a window folder includes much of Qt, and parsing it
-# again for every file was most of a clean build. MELKO_PCH=OFF builds without.
+# A precompiled <QtTest> for each test folder: every test program includes
+# it, and parsing it (with QtCore whole) was most of compiling a test. The
+# libraries go without: their files include a few Qt headers each, and a
+# precompiled header of the Qt modules (some 250 MB with debug information)
+# cost them more than it saved. MELKO_PCH=OFF builds without.
 option(MELKO_PCH "Precompile the Qt headers" ON)
 
 # melko_share_pch(target group headers...): the first target of a group
-# precompiles the headers, every later one reuses that header. The targets of
-# a group see the same Qt modules, so that one header serves them all; making
-# a header costs as much as compiling a few files.
+# precompiles the headers, every later one reuses that header; making one
+# costs as much as compiling two test programs.
 function(melko_share_pch target group)
   if(NOT MELKO_PCH)
     return()
@@ -34,11 +35,6 @@ function(melko_module name)
       MELKO_VERSION_MINOR=${PROJECT_VERSION_MINOR}
       MELKO_VERSION_PATCH=${PROJECT_VERSION_PATCH})
     target_compile_options(melko_${name} PRIVATE -Wall -Wextra)
-    if(NOT ARGN STREQUAL "Qt6::Core")
-      melko_share_pch(melko_${name} library_gui <QtCore> <QtGui> <QtWidgets> <QtPrintSupport>)
-    else()
-      melko_share_pch(melko_${name} library_core <QtCore>)
-    endif()
   else()
     add_library(melko_${name} INTERFACE)
     target_include_directories(melko_${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
@@ -59,14 +55,10 @@ function(melko_tests folder lib)
     MELKO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     MELKO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set(_incs ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
-  # One precompiled header per folder (the compiler takes it only where the
-  # folder's own definitions match); a core test never sees the widget modules.
+  # One precompiled header per folder: the compiler takes it only where the
+  # folder's own definitions match.
   set(_pchgroup tests_${folder})
-  if("${lib}" STREQUAL "melko_record")
-    set(_pch <QtTest>)
-  else()
-    set(_pch <QtTest> <QtWidgets> <QtPrintSupport>)
-  endif()
+  set(_pch <QtTest>)
 
   if(_support)
     add_library(tests_${folder}_support OBJECT ${_support})

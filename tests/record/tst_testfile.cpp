@@ -256,12 +256,12 @@ private slots:
     }
 
     // Each form a number takes in the files this program and older ones wrote,
-    // read into a reading's level, and the numbers single precision cannot hold.
+    // read into a reading's flow rate, and the numbers single precision cannot hold.
     void numberForms_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<bool>("reads");
-        QTest::addColumn<float>("level");
+        QTest::addColumn<float>("flow");
         QTest::newRow("plain") << "-3.25" << true << -3.25f;
         QTest::newRow("no leading zero") << ".066" << true << 0.066f;
         QTest::newRow("no decimals after the point") << "5." << true << 5.0f;
@@ -287,12 +287,12 @@ private slots:
     {
         QFETCH(QString, field);
         QFETCH(bool, reads);
-        QFETCH(float, level);
+        QFETCH(float, flow);
         const QString path = m_dir.filePath("F.CSE");
         writeBytes(path, EncodeCp932("\"CST002\",\"a\"\r\n\"b\",\"c\",\"d\",\"e\"\r\n5,6,0,0.066,0\r\n"
                                      "-1,0,\"\",0,1,0\r\n\"\",\"\"\r\n\"\",\"\",\"\",\"\",\"\"\r\n\"\"\r\n"
-                                     "60,2,"
-                                     + field + "\r\n"));
+                                     "60,"
+                                     + field + ",-1.5\r\n"));
         TestRecord r;
         r.OpenPath = path;
         FileError err;
@@ -303,8 +303,9 @@ private slots:
         }
         QCOMPARE(r.ReadingCount, qint16(1));
         QCOMPARE(r.Readings[1].ElapsedTime, 60.0f);
-        const float got = r.Readings[1].WaterLevel;
-        QVERIFY2(std::memcmp(&got, &level, sizeof got) == 0, qPrintable(QString::number(double(got), 'g', 9)));
+        QCOMPARE(r.Readings[1].WaterLevel, -1.5f);
+        const float got = r.Readings[1].FlowRate;
+        QVERIFY2(std::memcmp(&got, &flow, sizeof got) == 0, qPrintable(QString::number(double(got), 'g', 9)));
     }
 
     void moreReadingsThanTable()
