@@ -183,22 +183,24 @@ private slots:
         QCOMPARE(rec().EquilibriumLevel, -2.1f);
     }
 
-    // A number beyond single precision is kept as typed and stores 0, as any
-    // text that is no number does; the grid's flow box is no different.
+    // A number beyond single precision stores 0 and shows it, as any text
+    // that is no number does; the grid's flow box is no different.
     void numbersBeyondSinglePrecision_data()
     {
         QTest::addColumn<int>("box");  // 0 diameter, 1 level, 2 pipe top, 3 top of section, 4 first flow rate
         QTest::addColumn<QString>("text");
-        QTest::newRow("diameter 1e39") << 0 << "1e39";
-        QTest::newRow("level -1E+39") << 1 << "-1E+39";
-        QTest::newRow("pipe top beyond double") << 2 << "1E+400";
-        QTest::newRow("section top 1e39") << 3 << "1e39";
-        QTest::newRow("flow rate 1e39") << 4 << "1e39";
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("diameter 1e39") << 0 << "1e39" << "0.000";
+        QTest::newRow("level -1E+39") << 1 << "-1E+39" << "0.000";
+        QTest::newRow("pipe top beyond double") << 2 << "1E+400" << "0.00";
+        QTest::newRow("section top 1e39") << 3 << "1e39" << "0.00";
+        QTest::newRow("flow rate 1e39") << 4 << "1e39" << "0.0";
     }
     void numbersBeyondSinglePrecision()
     {
         QFETCH(int, box);
         QFETCH(QString, text);
+        QFETCH(QString, shown);
         QLineEdit *boxes[] = {w->TxbPWL[1], w->TxbPWL[2], w->TxbPWL[3], w->TxbTdep[0], w->T0[15]};
         float *stored[] = {&rec().HoleDiameter, &rec().EquilibriumLevel, &rec().PipeTopHeight,
                            &rec().SectionDepth[0], &rec().Readings[1].FlowRate};
@@ -211,7 +213,7 @@ private slots:
         QCOMPARE(*stored[box], 2.0f);
         FocusOn(boxes[box]);
         TypeEnter(text);
-        QCOMPARE(boxes[box]->text(), text);
+        QCOMPARE(boxes[box]->text(), shown);
         QCOMPARE(*stored[box], 0.0f);
     }
 

@@ -137,6 +137,7 @@ private slots:
         QFETCH(QString, pattern);
         QTEST(FormatText(typed, pattern), "formatted");
         QTEST(StoredNumberText(typed, float(BoxNumber(typed)), pattern), "shown");
+    }
 
     // Single precision holds no value beyond 3.4028235E+38: such a number is
     // no number, in a box as in a file, however it is written.
