@@ -42,6 +42,33 @@ QString characterReference(uint codePoint)
 
 QString spaces(int n) { return QString(n, QLatin1Char(' ')); }
 
+// The file declares Shift_JIS, whose set is JIS X 0208 (with JIS X 0201's
+// single bytes), while the program's codec is code page 932. What code page
+// 932 adds (NEC row 13 at 87xx, the NEC-selected IBM characters at EDxx-EExx,
+// the user area at F0xx-F9xx, the IBM characters at FAxx-FCxx) is rejected by
+// a reader that honours the declaration, so it must not reach the file as bytes.
+bool isShiftJisBytes(const QByteArray &bytes)
+{
+    for (int i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        if (b < 0x80 || (b >= 0xA1 && b <= 0xDF))
+            continue;
+        const bool jisRow = (b >= 0x81 && b <= 0x84) || (b >= 0x88 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEA);
+        if (!jisRow || i + 1 >= bytes.size())
+            return false;
+        ++i;  // the trail byte of a pair code page 932 wrote
+    }
+    return true;
+}
+
+// Whether one character goes into the file as its own bytes.
+bool fitsDeclaredSet(const QString &ch)
+{
+    QString lost;
+    const QByteArray bytes = EncodeCp932(ch, &lost);
+    return lost.isEmpty() && isShiftJisBytes(bytes);
+}
+
 class DocumentLines {
 public:
     void fixed(const QString &line) { m_lines << line; }
@@ -156,7 +183,8 @@ QString ExchangeXmlValue(const QString &text)
 
     QString out;
     out.reserve(t.size() + 16);
-    const bool plain = CanEncodeCp932(t);
+    QString lost;
+    const bool plain = isShiftJisBytes(EncodeCp932(t, &lost)) && lost.isEmpty();
     const QList<uint> codePoints = t.toUcs4();
     for (uint cp : codePoints) {
         switch (cp) {
@@ -177,7 +205,7 @@ QString ExchangeXmlValue(const QString &text)
             continue;
         }
         const QString ch = QString::fromUcs4(reinterpret_cast<const char32_t *>(&cp), 1);
-        if (plain || CanEncodeCp932(ch))
+        if (plain || cp < 0x80 || fitsDeclaredSet(ch))
             out += ch;
         else
             out += characterReference(cp);

@@ -65,8 +65,10 @@ bool WriteExchangeIni(const ExchangeInfo &info, const QString &path, FileError *
                       QString *lost = nullptr);
 
 // A value as it stands between a start and an end tag: "&", "<", ">" as
-// entities, characters code page 932 cannot hold as numeric character
-// references, line breaks as CR LF; characters XML cannot carry at all
+// entities, characters outside the declared Shift_JIS (JIS X 0208 and the
+// half-width katakana: not the NEC and IBM extensions of code page 932, not
+// what code page 932 cannot hold at all) as numeric character references,
+// line breaks as CR LF; characters XML cannot carry at all
 // (control characters) as the visible control picture U+2400 + code.
 QString ExchangeXmlValue(const QString &text);
 

@@ -1,7 +1,12 @@
 #include "support_fixture.h"
 #include "record/cp932.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QXmlStreamReader>
+#include <cerrno>
+#include <iconv.h>
+#include <vector>
 
 TestRecord FixtureRecord()
 {
@@ -95,4 +100,40 @@ QStringList LeafTexts(const QList<ParsedLeaf> &leaves, const QString &name)
         if (l.Name == name)
             out << l.Text;
     return out;
+}
+
+bool DecodeDeclaredShiftJis(const QByteArray &bytes, QString *text)
+{
+    iconv_t cd = iconv_open("UTF-8", "SHIFT_JIS");
+    if (cd == iconv_t(-1))
+        return false;
+    std::vector<char> buf(size_t(bytes.size()) * 4 + 16);
+    char *in = const_cast<char *>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    char *out = buf.data();
+    size_t outLeft = buf.size();
+    const size_t r = iconv(cd, &in, &inLeft, &out, &outLeft);
+    iconv_close(cd);
+    if (r == size_t(-1) || inLeft != 0)
+        return false;
+    if (text)
+        *text = QString::fromUtf8(buf.data(), int(out - buf.data()));
+    return true;
+}
+
+QString XmllintComplaints(const QStringList &files, bool *found)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (found)
+        *found = !tool.isEmpty();
+    if (tool.isEmpty())
+        return QString();
+    QProcess p;
+    p.start(tool, QStringList{QStringLiteral("--noout")} + files);
+    if (!p.waitForFinished(60000))
+        return QStringLiteral("xmllint did not finish");
+    const QString complaints = QString::fromLocal8Bit(p.readAllStandardError());
+    if (p.exitCode() != 0 && complaints.isEmpty())
+        return QStringLiteral("xmllint exit code %1").arg(p.exitCode());
+    return complaints;
 }

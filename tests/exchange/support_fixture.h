@@ -23,3 +23,13 @@ struct ParsedLeaf {
 };
 QString ParseExchangeDocument(const QByteArray &bytes, QList<ParsedLeaf> *leaves = nullptr);
 QStringList LeafTexts(const QList<ParsedLeaf> &leaves, const QString &name);
+
+// The bytes as a reader that honours the declared Shift_JIS decodes them
+// (iconv "SHIFT_JIS", which holds JIS X 0208 and no code page 932 extension).
+// Returns false at the first byte sequence outside that set.
+bool DecodeDeclaredShiftJis(const QByteArray &bytes, QString *text = nullptr);
+
+// Runs libxml2's "xmllint --noout" on the files as they lie on disk; returns
+// its complaints, "" when every file parses. `found` tells whether xmllint
+// is installed at all.
+QString XmllintComplaints(const QStringList &files, bool *found = nullptr);

@@ -21,6 +21,10 @@ private slots:
     void markupCharactersBecomeEntities();
     void charactersOutsideCodePage932AreKept_data();
     void charactersOutsideCodePage932AreKept();
+    void extensionCharactersBecomeReferences_data();
+    void extensionCharactersBecomeReferences();
+    void everyCharacterFitsTheDeclaration();
+    void randomTextsParseUnderTheirDeclaration();
     void codeListsGiveTheirCodes();
     void emptyFieldsGiveEmptyElements();
     void writeReplacesAnExistingFile();
@@ -274,7 +278,9 @@ void TestExchangeDocument::charactersOutsideCodePage932AreKept_data()
     QTest::newRow("euro") << QStringLiteral("5€") << QStringLiteral("5&#x20AC;");
     QTest::newRow("emoji") << QString::fromUtf8("晴れ\xF0\x9F\x8C\x9E") << QStringLiteral("晴れ&#x1F31E;");
     QTest::newRow("yen sign is not a backslash") << QStringLiteral("¥100") << QStringLiteral("&#xA5;100");
-    QTest::newRow("CP932 extras stay bytes") << QStringLiteral("㍑～－①") << QStringLiteral("㍑～－①");
+    // JIS X 0208 characters whose code page 932 mapping differs from plain
+    // Shift_JIS keep their bytes: every reader of the declaration holds them.
+    QTest::newRow("wave dash and minus stay bytes") << QStringLiteral("～－∥￢") << QStringLiteral("～－∥￢");
     QTest::newRow("control character") << QStringLiteral("a\x01z") << QStringLiteral("a&#x2401;z");
     QTest::newRow("tab stays") << QStringLiteral("a\tb") << QStringLiteral("a\tb");
 }
@@ -295,6 +301,144 @@ void TestExchangeDocument::charactersOutsideCodePage932AreKept()
     QCOMPARE(ParseExchangeDocument(bytes, &leaves), QString());
     if (!typed.contains(QChar(1)))
         QCOMPARE(LeafTexts(leaves, QStringLiteral("定常試験_天候")), QStringList{typed});
+}
+
+void TestExchangeDocument::extensionCharactersBecomeReferences_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("NEC circled digit (87 40)") << QStringLiteral("①番") << QStringLiteral("&#x2460;番");
+    QTest::newRow("NEC litre (87 67)") << QStringLiteral("5㍑") << QStringLiteral("5&#x3351;");
+    QTest::newRow("NEC roman numeral (87 54)") << QStringLiteral("Ⅲ層") << QStringLiteral("&#x2162;層");
+    QTest::newRow("IBM small roman numeral (FA 40)") << QStringLiteral("ⅰ") << QStringLiteral("&#x2170;");
+    QTest::newRow("IBM kanji (FB FC)") << QStringLiteral("髙橋") << QStringLiteral("&#x9AD9;橋");
+    QTest::newRow("NEC-selected IBM kanji (ED 40)") << QStringLiteral("纊") << QStringLiteral("&#x7E8A;");
+    QTest::newRow("user area (F0 40)") << QString(QChar(0xE000)) << QStringLiteral("&#xE000;");
+    QTest::newRow("JIS X 0208-1990 kanji stays (EA A3)") << QStringLiteral("凜") << QStringLiteral("凜");
+    QTest::newRow("half-width katakana stays") << QStringLiteral("ﾄﾝﾈﾙ") << QStringLiteral("ﾄﾝﾈﾙ");
+    QTest::newRow("JIS symbols stay") << QStringLiteral("≒≧∵○●") << QStringLiteral("≒≧∵○●");
+}
+
+void TestExchangeDocument::extensionCharactersBecomeReferences()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+
+    TestRecord rec = FixtureRecord();
+    rec.SurveyName = typed;
+    rec.Remarks = typed;
+    ExchangeInfo info = FixtureInfo();
+    info.Hyodai[9] = typed;
+    const QStringList lines = BuildExchangeDocument(rec, FixtureSettings(), info);
+    QVERIFY(lines.contains(QStringLiteral("    <調査件名>%1</調査件名>").arg(written)));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TS000001.XML"));
+    QVERIFY(WriteExchangeDocument(path, lines));
+    QByteArray bytes;
+    QVERIFY(ReadFileBytes(path, &bytes));
+    QString text;
+    QVERIFY(DecodeDeclaredShiftJis(bytes, &text));
+    QList<ParsedLeaf> leaves;
+    QCOMPARE(ParseExchangeDocument(bytes, &leaves), QString());
+    QCOMPARE(LeafTexts(leaves, QStringLiteral("コメント")), QStringList{typed});
+    bool found = false;
+    QCOMPARE(XmllintComplaints({path}, &found), QString());
+    if (!found)
+        QSKIP("xmllint (libxml2-utils) is not installed; the iconv check above stands");
+}
+
+void TestExchangeDocument::everyCharacterFitsTheDeclaration()
+{
+    // Every character of the basic plane that a value can hold: either its
+    // bytes are plain Shift_JIS or it is written as a reference.
+    int asBytes = 0;
+    int asReferences = 0;
+    for (uint cp = 0x20; cp <= 0xFFFD; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            continue;
+        const QString ch = QString(QChar(char16_t(cp)));
+        const QString value = ExchangeXmlValue(ch);
+        const QByteArray bytes = EncodeCp932(value);
+        if (!DecodeDeclaredShiftJis(bytes))
+            QFAIL(qPrintable(QStringLiteral("U+%1 gives bytes outside Shift_JIS").arg(cp, 4, 16, QLatin1Char('0'))));
+        if (value.startsWith(QStringLiteral("&#x"))) {
+            ++asReferences;
+            QCOMPARE(value, QStringLiteral("&#x%1;").arg(QString::number(cp, 16).toUpper()));
+        } else {
+            ++asBytes;
+        }
+    }
+    // JIS X 0208 (6,879) and the half-width katakana (63) plus ASCII are bytes;
+    // the NEC and IBM extensions and everything else are references.
+    QVERIFY2(asBytes > 6800 && asBytes < 7100, qPrintable(QString::number(asBytes)));
+    QVERIFY(asReferences > 50000);
+}
+
+void TestExchangeDocument::randomTextsParseUnderTheirDeclaration()
+{
+    // Japanese texts drawn from the whole of code page 932, extensions included,
+    // typed into every free-text field: each file must parse as it declares.
+    QString repertoire;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead >= 0xA0 && lead <= 0xDF)
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F)
+                continue;
+            QByteArray pair;
+            pair.append(char(lead)).append(char(trail));
+            const QString ch = DecodeCp932(pair);
+            if (ch.size() == 1 && ch.at(0) != QChar(0xFFFD))
+                repertoire += ch;
+        }
+    }
+    for (int b = 0xA1; b <= 0xDF; ++b)
+        repertoire += DecodeCp932(QByteArray(1, char(b)));
+    repertoire += QStringLiteral("abc 123&<>");
+    QVERIFY2(repertoire.size() > 7500, qPrintable(QString::number(repertoire.size())));
+
+    QRandomGenerator random(1314);
+    auto randomText = [&] {
+        QString t;
+        const int n = 1 + int(random.bounded(12));
+        for (int i = 0; i < n; ++i)
+            t += repertoire.at(int(random.bounded(quint32(repertoire.size()))));
+        return t;
+    };
+    QTemporaryDir dir;
+    QStringList files;
+    int withExtensions = 0;
+    for (int f = 0; f < 200; ++f) {
+        TestRecord rec = FixtureRecord();
+        rec.SurveyName = randomText();
+        rec.Tester = randomText();
+        rec.Weather = randomText();
+        rec.Remarks = randomText();
+        ExchangeInfo info = FixtureInfo();
+        for (int i : {0, 1, 2, 9, 14, 15})
+            info.Hyodai[i] = randomText();
+        const QStringList lines = BuildExchangeDocument(rec, FixtureSettings(), info);
+        const QString path = dir.filePath(QStringLiteral("TS%1.XML").arg(f, 6, 10, QLatin1Char('0')));
+        QVERIFY(WriteExchangeDocument(path, lines));
+        files << path;
+        if (lines.join(QString()).contains(QStringLiteral("&#x")))
+            ++withExtensions;
+
+        QByteArray bytes;
+        QVERIFY(ReadFileBytes(path, &bytes));
+        QVERIFY2(DecodeDeclaredShiftJis(bytes), qPrintable(path));
+        QList<ParsedLeaf> leaves;
+        QCOMPARE(ParseExchangeDocument(bytes, &leaves), QString());
+        QCOMPARE(LeafTexts(leaves, QStringLiteral("調査件名")), QStringList{rec.SurveyName});
+        QCOMPARE(LeafTexts(leaves, QStringLiteral("地点名")), QStringList{info.Hyodai[15]});
+    }
+    QVERIFY(withExtensions > 20);
+    bool found = false;
+    QCOMPARE(XmllintComplaints(files, &found), QString());
+    if (!found)
+        QSKIP("xmllint (libxml2-utils) is not installed; the iconv check above stands");
 }
 
 void TestExchangeDocument::codeListsGiveTheirCodes()
