@@ -1,0 +1,207 @@
+#include "delivery.h"
+#include "evaluate.h"
+#include "numfmt.h"
+#include "testfile.h"
+#include "newrecord.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+const QString CannotMakeFolder = QStringLiteral("フォルダを作成できません");
+
+// Makes `path` and any missing folder above it; those made are appended to
+// `made`, outermost first, so that they can be taken away again.
+bool makeFolder(const QString &path, QStringList &made, FileError *err)
+{
+    const QFileInfo fi(path);
+    if (fi.isDir())
+        return true;
+    if (!fi.exists()) {
+        const QString parent = fi.absolutePath();
+        if (parent != fi.absoluteFilePath() && !makeFolder(parent, made, err))
+            return false;
+        if (QDir().mkdir(path)) {
+            made << path;
+            return true;
+        }
+    }
+    // A file of that name, or a folder that does not let us in.
+    if (err && !err->isSet())
+        *err = FileError{path, CannotMakeFolder};
+    return false;
+}
+
+}  // namespace
+
+QVector<DeliveryRow> DeliveryRowsOf(const ListSetup &setup)
+{
+    QVector<DeliveryRow> rows;
+    for (int i = 0; i < SourceRowCount; ++i) {
+        const ListSource &s = setup.SourceRow[i];
+        if (s.FilePrefix.isEmpty())
+            continue;  // as in the list: a series without a prefix names no file
+        DeliveryRow r;
+        r.SourceRow = i;
+        r.Folder = s.Folder;
+        r.FilePrefix = s.FilePrefix;
+        r.BoringNumber = int(rows.size()) + 1;
+        rows << r;
+    }
+    return rows;
+}
+
+QString DeliveryRowsProblem(const QVector<DeliveryRow> &rows)
+{
+    QSet<QString> names;
+    for (const DeliveryRow &r : rows) {
+        if (r.BoringNumber < 1 || r.BoringNumber > BoringNumberMax)
+            return QStringLiteral("ボーリング番号は 1 から %1 までです。").arg(BoringNumberMax);
+        const QString name = BoringFolderName(r.BoringNumber, r.ExistingHole);
+        if (names.contains(name))
+            return QStringLiteral("ボーリングフォルダ %1 が二つの系列に付いています。").arg(name);
+        names.insert(name);
+    }
+    return QString();
+}
+
+QString DeliveryRootName() { return QStringLiteral("TEST"); }
+
+QString BoringFolderName(int number, bool existingHole)
+{
+    return QStringLiteral("BRG") + FormatNumber(number, QStringLiteral("0000"))
+           + (existingHole ? QStringLiteral("A") : QString());
+}
+
+QString DeliveryTestFileName(int n, const QString &extension)
+{
+    return QStringLiteral("TS000") + FormatNumber(n, QStringLiteral("000")) + QLatin1Char('.') + extension;
+}
+
+QString DeliveryListPdfName() { return QStringLiteral("TESTLIST.PDF"); }
+
+int DeliveryPlan::TestCount() const
+{
+    int n = 0;
+    for (const DeliveryBoring &b : Borings)
+        n += int(b.Tests.size());
+    return n;
+}
+
+DeliveryPlan PlanDelivery(const QVector<DeliveryRow> &rows, const QString &outputFolder,
+                          const AppSettings &settings)
+{
+    DeliveryPlan plan;
+    plan.OutputFolder = outputFolder;
+    plan.RootPath = QDir(outputFolder).filePath(DeliveryRootName());
+    plan.ListPdfPath = QDir(plan.RootPath).filePath(DeliveryListPdfName());
+    const QDate today = QDate::currentDate();
+    for (const DeliveryRow &row : rows) {
+        DeliveryBoring boring;
+        boring.FolderName = BoringFolderName(row.BoringNumber, row.ExistingHole);
+        boring.FolderPath = QDir(plan.RootPath).filePath(boring.FolderName);
+        for (int n = 0; n < ListFilesPerRow; ++n) {
+            const QString path = ListTestFilePath(row.Folder, row.FilePrefix, n);
+            if (!QFileInfo(path).isFile())
+                continue;
+            DeliveryTest test;
+            test.SourcePath = path;
+            // As Open leaves a record: a new one of the set table size, then the file.
+            ResetForNewRecord(test.Record, settings.MaxData, today);
+            test.Record.OpenPath = path;
+            if (ReadTestFile(test.Record) != ReadResult::Ok) {
+                plan.Unreadable << path;
+                continue;
+            }
+            test.Record.TitleName = path;
+            test.Record.SavePath = path;
+            EvaluateTest(test.Record, settings);
+            const int number = int(boring.Tests.size()) + 1;
+            test.XmlPath = QDir(boring.FolderPath).filePath(DeliveryTestFileName(number, QStringLiteral("XML")));
+            test.PdfPath = QDir(boring.FolderPath).filePath(DeliveryTestFileName(number, QStringLiteral("PDF")));
+            boring.Tests << test;
+        }
+        if (!boring.Tests.isEmpty())
+            plan.Borings << boring;
+    }
+    return plan;
+}
+
+ExchangeInfo DeliveryExchangeInfo(const QString &organisationName, const QString &iniPath)
+{
+    ExchangeInfo info;
+    ClearExchangeInfo(info, organisationName, QString());
+    ReadExchangeIni(info, iniPath);
+    return info;
+}
+
+QStringList DeliveryExchangeDocument(const TestRecord &rec, const AppSettings &settings,
+                                     const ExchangeInfo &info)
+{
+    TestRecord own = rec;
+    ExchangeInfo items = info;
+    items.Hyodai[15] = rec.PointName;  // the exchange window opens with the test's point name
+    return BuildExchangeDocument(own, settings, items);
+}
+
+DeliveryResult WriteDelivery(const DeliveryPlan &plan, const AppSettings &settings,
+                             const ExchangeInfo &info, const DeliveryHooks &hooks)
+{
+    DeliveryResult result;
+    QStringList made;
+    const int total = plan.TestCount();
+    auto wrote = [&](const QString &path) {
+        result.Written << path;
+        if (hooks.Written)
+            hooks.Written(path);
+    };
+    auto finish = [&] {
+        // Folders made for files that were never written would look like an
+        // empty boring in the delivery.
+        for (auto it = made.crbegin(); it != made.crend(); ++it)
+            QDir().rmdir(*it);
+        return result;
+    };
+
+    for (const DeliveryBoring &boring : plan.Borings) {
+        for (const DeliveryTest &test : boring.Tests) {
+            if (hooks.Progress && !hooks.Progress(result.TestsDone, total, test.XmlPath)) {
+                result.Cancelled = true;
+                return finish();
+            }
+            if (!makeFolder(boring.FolderPath, made, &result.Error))
+                return finish();
+            const QStringList lines = DeliveryExchangeDocument(test.Record, settings, info);
+            if (!WriteExchangeDocument(test.XmlPath, lines, &result.Error))
+                return finish();
+            wrote(test.XmlPath);
+            if (hooks.WriteSheetPdf) {
+                if (!hooks.WriteSheetPdf(test.Record, test.PdfPath, &result.Error)) {
+                    if (!result.Error.isSet())
+                        result.Error = FileError{test.PdfPath, QStringLiteral("ファイルを書き込めません")};
+                    return finish();
+                }
+                wrote(test.PdfPath);
+            }
+            ++result.TestsDone;
+        }
+    }
+    if (hooks.WriteListPdf && total > 0) {
+        if (hooks.Progress && !hooks.Progress(result.TestsDone, total, plan.ListPdfPath)) {
+            result.Cancelled = true;
+            return finish();
+        }
+        if (!hooks.WriteListPdf(plan, plan.ListPdfPath, &result.Error)) {
+            if (!result.Error.isSet())
+                result.Error = FileError{plan.ListPdfPath, QStringLiteral("ファイルを書き込めません")};
+            return finish();
+        }
+        wrote(plan.ListPdfPath);
+    }
+    if (hooks.Progress)
+        hooks.Progress(result.TestsDone, total, QString());
+    return finish();
+}

@@ -1,0 +1,287 @@
+// The delivery folder: its tree, the exchange files in it, cancelling and
+// folders that cannot be written.
+#include <QtTest>
+#include <QPushButton>
+#include "support_window.h"
+#include "dialogs/prompt.h"
+#include "exchange/frmborexchange.h"
+#include "record/cp932.h"
+#include "record/delivery.h"
+#include "record/mdlmelko.h"
+#include "record/testfile.h"
+
+namespace {
+
+Prompt::FileAnswer Chosen(const QString &path)
+{
+    Prompt::FileAnswer a;
+    a.Cancelled = false;
+    a.Path = path;
+    return a;
+}
+
+void writeTest(const QString &path, const QString &pointName, float top, int readings)
+{
+    TestRecord r;
+    r.SurveyName = QStringLiteral("○○地区①工区 地盤調査");
+    r.PointName = pointName;
+    r.TestDate = QStringLiteral("2024/5/20");
+    r.Tester = QStringLiteral("髙橋 一郎");
+    r.Weather = QStringLiteral("晴れ");
+    r.SectionDepth[0] = top;
+    r.SectionDepth[1] = top + 1.0f;
+    r.EquilibriumLevel = -2.35f;
+    r.TimeUnit = 1;
+    r.QuantityUnit = 1;
+    r.Remarks = QStringLiteral("湧水あり ５㍑");
+    for (int i = 1; i <= readings; ++i) {
+        r.Readings[i].ElapsedTime = float(i);
+        r.Readings[i].FlowRate = 3.0f - 0.1f * float(i);
+        r.Readings[i].WaterLevel = -1.2f + 0.01f * float(i);
+    }
+    r.SavePath = path;
+    QVERIFY(WriteTestFile(r));
+}
+
+// Every file below `folder`, as paths relative to it, sorted.
+QStringList filesBelow(const QString &folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+QStringList foldersBelow(const QString &folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QByteArray b;
+    ReadFileBytes(path, &b);
+    return b;
+}
+
+}  // namespace
+
+class TestDelivery : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void folderTreeOfTwoRows();
+    void numbersAndExistingHolesNameTheFolders();
+    void cancelAfterTheFirstTest();
+    void unwritableOutputFolder_data();
+    void unwritableOutputFolder();
+    void hooksFillThePdfSlots();
+
+private:
+    WindowFixture fx;
+    QString series;  // the test files
+    QString out;     // the delivery's folder
+    ListSetup setup;
+};
+
+void TestDelivery::init()
+{
+    fx.w.reset();
+    QVERIFY(fx.dir.isValid());
+    series = fx.path(QStringLiteral("tests"));
+    out = fx.path(QStringLiteral("out"));
+    QDir(fx.folder()).removeRecursively();
+    QVERIFY(QDir().mkpath(series));
+    QVERIFY(QDir().mkpath(out));
+    // B-1: 00, 01, 03 (02 missing), 04 damaged; C-: 07 and 12.
+    writeTest(series + "/B-1_00.CSE", QStringLiteral("B-1 GL+12.50"), 2.0f, 5);
+    writeTest(series + "/B-1_01.CSE", QStringLiteral("B-1 GL+12.50"), 5.0f, 3);
+    writeTest(series + "/B-1_03.CSE", QStringLiteral("B-1 GL+12.50"), 8.0f, 12);
+    fx.writeFile(QStringLiteral("tests/B-1_04.CSE"), "CST002\r\n\"x\",");
+    writeTest(series + "/C-07.CSE", QStringLiteral("C　ⅰ"), 3.0f, 4);
+    writeTest(series + "/C-12.CSE", QStringLiteral("C"), 6.0f, 2);
+    setup = ListSetup();
+    setup.SourceRow[0] = {series, QStringLiteral("B-1_"), QString()};
+    setup.SourceRow[1] = {series, QString(), QString()};  // no prefix: no boring
+    setup.SourceRow[2] = {series + "/", QStringLiteral("C-"), QString()};
+    fx.writeFile(QStringLiteral("CSTEXCH.INI"),
+                 Cp932Lines({"株式会社①地質", "国土交通省", "BORING", "35", "41", "22.1234", "139", "45",
+                             "30.5000", "地形図", "12.50", "", "6789.012", "", "TS.JPG", "02 地形図読み取り",
+                             "1 1/10秒まで", "1 新測地系"}));
+}
+
+void TestDelivery::folderTreeOfTwoRows()
+{
+    FrmMelkoMa *w = fx.start();
+    MelkoState &m = MdlMelko();
+    const TestRecord before = m.Record;
+    const QVector<DeliveryRow> rows = DeliveryRowsOf(setup);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(DeliveryRowsProblem(rows), QString());
+    const DeliveryPlan plan = PlanDelivery(rows, out, m.Settings);
+    QCOMPARE(plan.TestCount(), 5);
+    QCOMPARE(plan.Unreadable, QStringList{series + "/B-1_04.CSE"});
+    const ExchangeInfo info = DeliveryExchangeInfo(m.OrganisationName, ProgramFile("CSTEXCH.INI"));
+    const DeliveryResult result = WriteDelivery(plan, m.Settings, info);
+    QVERIFY(result.Complete());
+    QCOMPARE(result.TestsDone, 5);
+    // The live record is not the one the delivery read into.
+    QCOMPARE(m.Record.OpenPath, before.OpenPath);
+
+    const QStringList tree = {"TEST/BRG0001/TS000001.XML", "TEST/BRG0001/TS000002.XML",
+                              "TEST/BRG0001/TS000003.XML", "TEST/BRG0002/TS000001.XML",
+                              "TEST/BRG0002/TS000002.XML"};
+    QCOMPARE(filesBelow(out), tree);
+    QCOMPARE(result.Written.size(), 5);
+    QCOMPARE(QDir(out).relativeFilePath(result.Written.at(3)), tree.at(3));
+
+    // Each file is the one the exchange window writes for that test once it
+    // is opened in the main window.
+    const QStringList sources = {"B-1_00.CSE", "B-1_01.CSE", "B-1_03.CSE", "C-07.CSE", "C-12.CSE"};
+    for (int i = 0; i < sources.size(); ++i) {
+        Prompt::scriptFiles({Chosen(series + "/" + sources.at(i))});
+        w->OpenCommand();
+        QCOMPARE(m.Record.OpenPath, series + "/" + sources.at(i));
+        FrmBorExchange window(w);
+        const QString own = fx.path(QStringLiteral("window%1.XML").arg(i));
+        Prompt::scriptFiles({Chosen(own)});
+        window.CmdBEDfile()->click();
+        const QByteArray expected = bytesOf(own);
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(bytesOf(out + "/" + tree.at(i)), expected);
+    }
+    // ...and parses as the Shift_JIS it declares (the survey name holds ①).
+    QVERIFY(bytesOf(out + "/" + tree.at(0)).contains("&#x2460;"));
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        QSKIP("xmllint (libxml2-utils) is not installed");
+    QProcess p;
+    QStringList files;
+    for (const QString &f : tree)
+        files << out + "/" + f;
+    p.start(xmllint, QStringList{"--noout"} + files);
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(QString::fromLocal8Bit(p.readAllStandardError()), QString());
+    QCOMPARE(p.exitCode(), 0);
+}
+
+void TestDelivery::numbersAndExistingHolesNameTheFolders()
+{
+    fx.start();
+    QVector<DeliveryRow> rows = DeliveryRowsOf(setup);
+    rows[0].BoringNumber = 12;
+    rows[1].BoringNumber = 12;
+    rows[1].ExistingHole = true;
+    QCOMPARE(DeliveryRowsProblem(rows), QString());
+    const DeliveryPlan plan = PlanDelivery(rows, out, MdlMelko().Settings);
+    QVERIFY(WriteDelivery(plan, MdlMelko().Settings, ExchangeInfo()).Complete());
+    QCOMPARE(foldersBelow(out), (QStringList{"TEST", "TEST/BRG0012", "TEST/BRG0012A"}));
+
+    rows[1].ExistingHole = false;
+    QVERIFY(DeliveryRowsProblem(rows).contains("BRG0012"));
+    rows[1].BoringNumber = 10000;
+    QVERIFY(!DeliveryRowsProblem(rows).isEmpty());
+    QCOMPARE(BoringFolderName(1, false), QString("BRG0001"));
+    QCOMPARE(DeliveryTestFileName(10, "PDF"), QString("TS000010.PDF"));
+}
+
+void TestDelivery::cancelAfterTheFirstTest()
+{
+    fx.start();
+    const DeliveryPlan plan = PlanDelivery(DeliveryRowsOf(setup), out, MdlMelko().Settings);
+    QList<int> seen;
+    DeliveryHooks hooks;
+    hooks.Progress = [&](int done, int total, const QString &) {
+        seen << done;
+        return done < 1 && total == 5;
+    };
+    const DeliveryResult result = WriteDelivery(plan, MdlMelko().Settings, ExchangeInfo(), hooks);
+    QVERIFY(result.Cancelled);
+    QVERIFY(!result.Complete());
+    QCOMPARE(seen, (QList<int>{0, 1}));
+    QCOMPARE(result.Written, QStringList{plan.Borings.at(0).Tests.at(0).XmlPath});
+    QCOMPARE(filesBelow(out), QStringList{"TEST/BRG0001/TS000001.XML"});
+    QCOMPARE(foldersBelow(out), (QStringList{"TEST", "TEST/BRG0001"}));
+}
+
+void TestDelivery::unwritableOutputFolder_data()
+{
+    QTest::addColumn<QString>("blocker");  // a file where the delivery needs a folder
+    QTest::addColumn<QStringList>("left");  // what the delivery leaves besides the blocker
+    QTest::addColumn<int>("written");
+
+    QTest::newRow("TEST is a file") << "TEST" << QStringList{} << 0;
+    QTest::newRow("the output folder is a file") << "" << QStringList{} << 0;
+    QTest::newRow("second boring is a file")
+        << "TEST/BRG0002" << QStringList{"TEST/BRG0001/TS000001.XML", "TEST/BRG0001/TS000002.XML",
+                                         "TEST/BRG0001/TS000003.XML"} << 3;
+}
+
+void TestDelivery::unwritableOutputFolder()
+{
+    QFETCH(QString, blocker);
+    QFETCH(QStringList, left);
+    QFETCH(int, written);
+
+    fx.start();
+    QString target = out;
+    if (blocker.isEmpty()) {
+        QVERIFY(QDir(out).removeRecursively());
+        QVERIFY(WriteFileAtomic(out, "not a folder"));
+        target = out + "/deeper";
+    } else {
+        QVERIFY(QDir().mkpath(QFileInfo(out + "/" + blocker).absolutePath()));
+        QVERIFY(WriteFileAtomic(out + "/" + blocker, "not a folder"));
+        left << blocker;
+        left.sort();
+    }
+    const DeliveryPlan plan = PlanDelivery(DeliveryRowsOf(setup), target, MdlMelko().Settings);
+    const DeliveryResult result = WriteDelivery(plan, MdlMelko().Settings, ExchangeInfo());
+    QVERIFY(!result.Complete());
+    QVERIFY(result.Error.isSet());
+    QVERIFY(!result.Error.Description.isEmpty());
+    QCOMPARE(result.Written.size(), written);
+    QCOMPARE(result.TestsDone, written);
+    if (blocker.isEmpty()) {
+        QCOMPARE(QFileInfo(out).isFile(), true);
+    } else {
+        // No half-written file and no temporary file stays.
+        QCOMPARE(filesBelow(out), left);
+    }
+}
+
+void TestDelivery::hooksFillThePdfSlots()
+{
+    fx.start();
+    const DeliveryPlan plan = PlanDelivery(DeliveryRowsOf(setup), out, MdlMelko().Settings);
+    QStringList sheets;
+    DeliveryHooks hooks;
+    hooks.WriteSheetPdf = [&](const TestRecord &rec, const QString &path, FileError *err) {
+        sheets << rec.OpenPath;
+        return WriteFileAtomic(path, "%PDF-1.4 " + rec.PointName.toUtf8(), err);
+    };
+    int lists = 0;
+    hooks.WriteListPdf = [&](const DeliveryPlan &p, const QString &path, FileError *err) {
+        ++lists;
+        return WriteFileAtomic(path, QByteArray::number(p.TestCount()), err);
+    };
+    const DeliveryResult result = WriteDelivery(plan, MdlMelko().Settings, ExchangeInfo(), hooks);
+    QVERIFY(result.Complete());
+    QCOMPARE(lists, 1);
+    QCOMPARE(sheets, (QStringList{series + "/B-1_00.CSE", series + "/B-1_01.CSE", series + "/B-1_03.CSE",
+                                  series + "/C-07.CSE", series + "/C-12.CSE"}));
+    QCOMPARE(filesBelow(out).size(), 11);
+    QCOMPARE(bytesOf(out + "/TEST/BRG0002/TS000001.PDF"), QByteArray("%PDF-1.4 C　ⅰ"));
+    QCOMPARE(bytesOf(out + "/TEST/TESTLIST.PDF"), QByteArray("5"));
+    QCOMPARE(result.Written.last(), plan.ListPdfPath);
+}
+
+QTEST_MAIN(TestDelivery)
+#include "tst_delivery.moc"
