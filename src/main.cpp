@@ -2,12 +2,15 @@
 #include <memory>
 #include <cstdio>
 #include <QWidget>
+#include "commandline/commandline.h"
 #include "mainwindow/startup.h"
 #include "record/textfile.h"
 
 int main(int argc, char **argv)
 {
     PrepareFileWrites();
+    if (IsCommandLineJob(argc, argv))
+        return RunCommandLineJob(argc, argv);
     QApplication app(argc, argv);
     PrepareApplication();
     const CommandLine command = ParseCommandLine(app.arguments());

@@ -21,8 +21,8 @@ bool makeFolder(const QString &path, QStringList &made, FileError *err)
     if (fi.isDir())
         return true;
     if (!fi.exists()) {
-        const QString parent = fi.absolutePath();
-        if (parent != fi.absoluteFilePath() && !makeFolder(parent, made, err))
+        const QString parent = fi.path();
+        if (parent != path && !makeFolder(parent, made, err))
             return false;
         if (QDir().mkdir(path)) {
             made << path;

@@ -1,0 +1,244 @@
+#include "commandline.h"
+
+#include "record/delivery.h"
+#include "record/exchangeinfo.h"
+#include "record/listtable.h"
+#include "record/mdlmelko.h"
+#include "record/newrecord.h"
+#include "record/settings.h"
+#include "record/testfile.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+const QString Usage = QStringLiteral(
+    "使い方:\n"
+    "  melkova [試験ファイル]\n"
+    "      画面を開きます（試験ファイルを指定するとそのファイルを開きます）。\n"
+    "  melkova --xml 試験ファイル [-o 出力ファイル]\n"
+    "      データ交換用XMLファイルを作成します。出力ファイルを省くと、試験ファイルと同じ\n"
+    "      フォルダに拡張子 .XML で作成します。\n"
+    "  melkova --pdf 試験ファイル [--form 2003|1995] [-o 出力ファイル]\n"
+    "      データシートをPDFファイルに作成します。\n"
+    "  melkova --deliver [一覧表設定ファイル] 出力フォルダ\n"
+    "      一覧表の設定（省くとプログラムフォルダの CNTLIST.DAT）の系列ごとにボーリング\n"
+    "      フォルダを作り、出力フォルダの TEST フォルダに電子成果品を作成します。\n"
+    "      同じ名前のファイルは置き換えます。\n"
+    "  melkova --help\n"
+    "      この説明を表示します。\n"
+    "\n"
+    "作成したファイルを1行に1つ表示します。終了コードは、すべて作成できたとき 0、\n"
+    "作成できなかったファイルがあるとき 1、引数が正しくないとき 2 です。\n");
+
+struct Job {
+    QString Kind;        // "--xml", "--pdf", "--deliver", "--help"
+    QStringList Operands;
+    QString Output;      // -o
+    QString Form = QStringLiteral("2003");
+};
+
+// Splits the arguments; returns the complaint, "" when they name a job.
+QString parseJob(const QStringList &args, Job &job)
+{
+    if (args.isEmpty())
+        return QStringLiteral("処理が指定されていません。");
+    job.Kind = args.first();
+    const QStringList kinds = {QStringLiteral("--xml"), QStringLiteral("--pdf"), QStringLiteral("--deliver"),
+                               QStringLiteral("--help"), QStringLiteral("-h")};
+    if (!kinds.contains(job.Kind))
+        return QStringLiteral("不明なオプションです: %1").arg(job.Kind);
+    if (job.Kind == QLatin1String("-h"))
+        job.Kind = QStringLiteral("--help");
+    bool haveOutput = false, haveForm = false;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("-o") || a == QLatin1String("--form")) {
+            const bool output = a == QLatin1String("-o");
+            if (job.Kind != QLatin1String("--xml") && job.Kind != QLatin1String("--pdf"))
+                return QStringLiteral("%1 は %2 には使えません。").arg(a, job.Kind);
+            if (!output && job.Kind != QLatin1String("--pdf"))
+                return QStringLiteral("%1 は %2 には使えません。").arg(a, job.Kind);
+            if (i + 1 >= args.size())
+                return QStringLiteral("%1 の後に値がありません。").arg(a);
+            if ((output && haveOutput) || (!output && haveForm))
+                return QStringLiteral("%1 が二度指定されています。").arg(a);
+            const QString value = args.at(++i);
+            if (output) {
+                job.Output = value;
+                haveOutput = true;
+            } else {
+                if (value != QLatin1String("2003") && value != QLatin1String("1995"))
+                    return QStringLiteral("--form は 2003 か 1995 です: %1").arg(value);
+                job.Form = value;
+                haveForm = true;
+            }
+        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            return QStringLiteral("不明なオプションです: %1").arg(a);
+        } else {
+            job.Operands << a;
+        }
+    }
+    const int n = int(job.Operands.size());
+    if (job.Kind == QLatin1String("--help") && n != 0)
+        return QStringLiteral("--help には引数がいりません。");
+    if ((job.Kind == QLatin1String("--xml") || job.Kind == QLatin1String("--pdf")) && n != 1)
+        return n == 0 ? QStringLiteral("試験ファイルが指定されていません。")
+                      : QStringLiteral("試験ファイルは一つだけ指定してください。");
+    if (job.Kind == QLatin1String("--deliver") && (n < 1 || n > 2))
+        return n == 0 ? QStringLiteral("出力フォルダが指定されていません。")
+                      : QStringLiteral("引数が多すぎます。");
+    return QString();
+}
+
+class Runner {
+public:
+    Runner(const QString &programFolder, QTextStream &out, QTextStream &err)
+        : m_folder(programFolder), m_out(out), m_err(err)
+    {
+        if (!m_folder.endsWith(QLatin1Char('/')))
+            m_folder += QLatin1Char('/');
+        InitSettings(m_settings);
+        ReadSettingsFile(m_settings, file(QStringLiteral("CSTSET.INI")));
+        m_info = DeliveryExchangeInfo(LoadOrganisationName(m_folder), file(QStringLiteral("CSTEXCH.INI")));
+    }
+
+    int xml(const Job &job)
+    {
+        TestRecord rec;
+        if (!readTest(job.Operands.first(), rec))
+            return CommandLinePartial;
+        QString target = job.Output;
+        if (target.isEmpty()) {
+            const QFileInfo fi(job.Operands.first());
+            target = fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".XML"));
+        }
+        FileError e;
+        if (!WriteExchangeDocument(target, DeliveryExchangeDocument(rec, m_settings, m_info), &e)) {
+            fileError(e);
+            return CommandLinePartial;
+        }
+        written(target);
+        return CommandLineDone;
+    }
+
+    int pdf(const Job &job)
+    {
+        TestRecord rec;
+        if (!readTest(job.Operands.first(), rec))
+            return CommandLinePartial;
+        error(QStringLiteral("データシートのPDF作成はまだできません。"));
+        return CommandLinePartial;
+    }
+
+    int deliver(const Job &job)
+    {
+        const QString setupPath = job.Operands.size() == 2 ? job.Operands.first() : file(QStringLiteral("CNTLIST.DAT"));
+        const QString outputFolder = job.Operands.last();
+        ListSetup setup;
+        if (!QFileInfo(setupPath).isFile()) {
+            error(QStringLiteral("一覧表の設定ファイルがありません: %1").arg(setupPath));
+            return CommandLinePartial;
+        }
+        if (!LoadListSetup(setup, setupPath)) {
+            error(QStringLiteral("一覧表の設定ファイルを読み込めません: %1").arg(setupPath));
+            return CommandLinePartial;
+        }
+        const DeliveryPlan plan = PlanDelivery(DeliveryRowsOf(setup), outputFolder, m_settings);
+        for (const QString &f : plan.Unreadable)
+            error(QStringLiteral("試験ファイルとして読み込めないため、除きました: %1").arg(f));
+        if (plan.TestCount() == 0) {
+            error(QStringLiteral("電子成果品に入れる試験ファイルがありません。"));
+            return CommandLinePartial;
+        }
+        DeliveryHooks hooks;
+        hooks.Written = [this](const QString &path) { written(path); };
+        const DeliveryResult result = WriteDelivery(plan, m_settings, m_info, hooks);
+        if (result.Error.isSet()) {
+            fileError(result.Error);
+            error(QStringLiteral("電子成果品は途中までです（試験 %1 件のうち %2 件）。")
+                      .arg(plan.TestCount())
+                      .arg(result.TestsDone));
+        }
+        return result.Complete() && plan.Unreadable.isEmpty() ? CommandLineDone : CommandLinePartial;
+    }
+
+private:
+    QString file(const QString &name) const { return m_folder + name; }
+
+    bool readTest(const QString &path, TestRecord &rec)
+    {
+        if (!QFileInfo(path).isFile()) {
+            error(QStringLiteral("ファイルがありません: %1").arg(path));
+            return false;
+        }
+        ResetForNewRecord(rec, m_settings.MaxData, QDate::currentDate());
+        rec.OpenPath = path;
+        FileError e;
+        if (ReadTestFile(rec, &e) != ReadResult::Ok) {
+            error(QStringLiteral("試験ファイルとして読み込めません: %1").arg(path));
+            return false;
+        }
+        rec.TitleName = rec.SavePath = path;
+        return true;
+    }
+
+    void written(const QString &path) { m_out << QDir::toNativeSeparators(path) << '\n' << Qt::flush; }
+    void error(const QString &text) { m_err << QStringLiteral("melkova: ") << text << '\n' << Qt::flush; }
+    void fileError(const FileError &e)
+    {
+        error(QStringLiteral("書き込めません: %1（%2）").arg(e.Path, e.Description));
+    }
+
+    QString m_folder;
+    QTextStream &m_out;
+    QTextStream &m_err;
+    AppSettings m_settings;
+    ExchangeInfo m_info;
+};
+
+}  // namespace
+
+bool IsCommandLineJob(int argc, char **argv)
+{
+    return argc > 1 && argv[1] && argv[1][0] == '-';
+}
+
+int RunCommandLine(const QStringList &args, const QString &programFolder, QTextStream &out, QTextStream &err)
+{
+    Job job;
+    const QString complaint = parseJob(args, job);
+    if (!complaint.isEmpty()) {
+        err << QStringLiteral("melkova: ") << complaint << '\n'
+            << QStringLiteral("使い方は melkova --help で表示します。") << '\n' << Qt::flush;
+        return CommandLineBadArguments;
+    }
+    if (job.Kind == QLatin1String("--help")) {
+        out << Usage << Qt::flush;
+        return CommandLineDone;
+    }
+    Runner runner(programFolder, out, err);
+    if (job.Kind == QLatin1String("--xml"))
+        return runner.xml(job);
+    if (job.Kind == QLatin1String("--pdf"))
+        return runner.pdf(job);
+    return runner.deliver(job);
+}
+
+int RunCommandLineJob(int argc, char **argv)
+{
+    // No window is shown: a job must run where there is no display at all.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return RunCommandLine(args, QCoreApplication::applicationDirPath(), out, err);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Melkova's jobs without a window, for scripts and large surveys:
+//   melkova --xml FILE [-o OUT]
+//   melkova --pdf FILE [--form 2003|1995] [-o OUT]
+//   melkova --deliver [LIST-SETUP] OUTDIR
+//   melkova --help
+// One line per file written on standard output, errors in Japanese on
+// standard error. Exit code 0 when everything was written, 1 when something
+// was not, 2 for arguments that name no job.
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+enum CommandLineExit { CommandLineDone = 0, CommandLinePartial = 1, CommandLineBadArguments = 2 };
+
+// Whether the arguments ask for a job rather than the window: the first
+// argument is an option.
+bool IsCommandLineJob(int argc, char **argv);
+
+// Runs the job with an application object of its own and no window; picks
+// the offscreen platform when none is set, so that no display is needed.
+int RunCommandLineJob(int argc, char **argv);
+
+// The job itself. `args` without the program name; `programFolder` holds
+// "CSTSET.INI", "CSTEXCH.INI" and the default "CNTLIST.DAT".
+int RunCommandLine(const QStringList &args, const QString &programFolder, QTextStream &out,
+                   QTextStream &err);

@@ -1,0 +1,207 @@
+// The program run from a script: the jobs, their output and exit codes, with
+// no display at all.
+#include <QtTest>
+#include "record/cp932.h"
+#include "record/delivery.h"
+#include "record/listtable.h"
+#include "record/settings.h"
+#include "record/testfile.h"
+
+namespace {
+
+struct Run {
+    int Exit = -1;
+    QString Out;
+    QString Err;
+};
+
+void writeTest(const QString &path, const QString &pointName)
+{
+    TestRecord r;
+    r.SurveyName = QStringLiteral("調査①");
+    r.PointName = pointName;
+    r.SectionDepth[0] = 3.0f;
+    r.SectionDepth[1] = 4.0f;
+    r.EquilibriumLevel = -2.0f;
+    for (int i = 1; i <= 3; ++i) {
+        r.Readings[i].ElapsedTime = float(10 * i);
+        r.Readings[i].FlowRate = 0.002f;
+        r.Readings[i].WaterLevel = -1.0f;
+    }
+    r.SavePath = path;
+    QVERIFY(WriteTestFile(r));
+}
+
+}  // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void exitCodes_data();
+    void exitCodes();
+    void xmlIsTheExchangeDocument();
+    void missingFileIsToldOnStandardError();
+    void deliveryFromTheProgramFoldersSetUp();
+    void deliveryIntoAFileIsPartial();
+
+private:
+    Run run(const QStringList &args);
+    QTemporaryDir dir;
+    QString program;  // a copy of the program in a program folder of its own
+    QString tests;
+};
+
+void TestCommandLine::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    program = dir.filePath(QStringLiteral("melkova"));
+    QVERIFY(QFile::copy(QStringLiteral(MELKO_BINARY_DIR "/melkova"), program));
+    tests = dir.filePath(QStringLiteral("tests"));
+    QVERIFY(QDir().mkpath(tests));
+    writeTest(tests + "/B-1_00.CSE", QStringLiteral("B-1"));
+    writeTest(tests + "/B-1_02.CSE", QStringLiteral("B-1"));
+    writeTest(tests + "/B-2_05.CSE", QStringLiteral("B-2"));
+    QVERIFY(WriteFileAtomic(tests + "/B-3_00.CSE", "CST002\r\n"));
+    QVERIFY(WriteFileAtomic(dir.filePath("CSTEXCH.INI"), EncodeLines({"株式会社メルコ", "発注者"})));
+}
+
+Run TestCommandLine::run(const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // As from a script on a machine without a display.
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir.path());
+    p.start(program, args);
+    Run r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.Exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.Out = QString::fromUtf8(p.readAllStandardOutput());
+    r.Err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+void TestCommandLine::exitCodes_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QString>("err");  // a part of what standard error says
+
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "";
+    QTest::newRow("unknown option") << QStringList{"--print"} << 2 << "不明なオプションです: --print";
+    QTest::newRow("xml without a file") << QStringList{"--xml"} << 2 << "試験ファイルが指定されていません";
+    QTest::newRow("xml with two files") << QStringList{"--xml", "a.CSE", "b.CSE"} << 2 << "一つだけ";
+    QTest::newRow("-o without a value") << QStringList{"--xml", "a.CSE", "-o"} << 2 << "-o の後に値がありません";
+    QTest::newRow("--form on xml") << QStringList{"--xml", "a.CSE", "--form", "2003"} << 2 << "使えません";
+    QTest::newRow("unknown form") << QStringList{"--pdf", "tests/B-1_00.CSE", "--form", "2000"} << 2
+                                  << "--form は 2003 か 1995 です";
+    QTest::newRow("pdf not yet") << QStringList{"--pdf", "tests/B-1_00.CSE", "--form", "1995"} << 1
+                                 << "PDF作成はまだできません";
+    QTest::newRow("deliver without a folder") << QStringList{"--deliver"} << 2 << "出力フォルダが指定されていません";
+    QTest::newRow("deliver, three operands") << QStringList{"--deliver", "a", "b", "c"} << 2 << "引数が多すぎます";
+    QTest::newRow("deliver, missing set-up") << QStringList{"--deliver", "none.DAT", "out"} << 1
+                                             << "一覧表の設定ファイルがありません: none.DAT";
+    QTest::newRow("broken test file") << QStringList{"--xml", "tests/B-3_00.CSE"} << 1
+                                      << "試験ファイルとして読み込めません: tests/B-3_00.CSE";
+}
+
+void TestCommandLine::exitCodes()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exit);
+    QFETCH(QString, err);
+
+    const Run r = run(args);
+    QCOMPARE(r.Exit, exit);
+    if (err.isEmpty()) {
+        QCOMPARE(r.Err, QString());
+        QVERIFY(r.Out.contains("melkova --deliver [一覧表設定ファイル] 出力フォルダ"));
+    } else {
+        QVERIFY2(r.Err.contains(err), qPrintable(r.Err));
+        QVERIFY(r.Err.startsWith("melkova: "));
+        QCOMPARE(r.Out, QString());
+    }
+    QVERIFY(!QFileInfo::exists(dir.filePath("out")));
+}
+
+void TestCommandLine::xmlIsTheExchangeDocument()
+{
+    const Run r = run({"--xml", "tests/B-1_02.CSE", "-o", "B.XML"});
+    QCOMPARE(r.Err, QString());
+    QCOMPARE(r.Exit, 0);
+    QCOMPARE(r.Out, QString("B.XML\n"));
+
+    TestRecord rec;
+    ResetReadings(rec, 100);
+    rec.OpenPath = tests + "/B-1_02.CSE";
+    QCOMPARE(ReadTestFile(rec), ReadResult::Ok);
+    AppSettings settings;
+    InitSettings(settings);
+    const ExchangeInfo info = DeliveryExchangeInfo(QString::fromUtf8(MELKO_ORGANISATION), dir.filePath("CSTEXCH.INI"));
+    QByteArray bytes;
+    QVERIFY(ReadFileBytes(dir.filePath("B.XML"), &bytes));
+    QCOMPARE(bytes, ExchangeDocumentBytes(DeliveryExchangeDocument(rec, settings, info)));
+    QVERIFY(bytes.contains(EncodeCp932("<調査業者名>株式会社メルコ</調査業者名>")));
+    QVERIFY(bytes.contains("&#x2460;"));
+
+    // Without -o: beside the test file, with the extension XML.
+    const Run beside = run({"--xml", "tests/B-2_05.CSE"});
+    QCOMPARE(beside.Exit, 0);
+    QCOMPARE(beside.Out, QString("tests/B-2_05.XML\n"));
+    QVERIFY(QFileInfo(tests + "/B-2_05.XML").isFile());
+}
+
+void TestCommandLine::missingFileIsToldOnStandardError()
+{
+    const Run r = run({"--xml", "tests/B-1_01.CSE", "-o", "missing.XML"});
+    QCOMPARE(r.Exit, 1);
+    QCOMPARE(r.Out, QString());
+    QCOMPARE(r.Err, QString("melkova: ファイルがありません: tests/B-1_01.CSE\n"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("missing.XML")));
+}
+
+void TestCommandLine::deliveryFromTheProgramFoldersSetUp()
+{
+    ListSetup setup;
+    setup.ListTitle = DefaultListTitle();
+    setup.SourceRow[0] = {tests, "B-1_", ""};
+    setup.SourceRow[1] = {tests, "B-2_", ""};
+    QVERIFY(SaveListSetup(setup, dir.filePath("CNTLIST.DAT")));
+    const Run r = run({"--deliver", "delivery"});
+    QCOMPARE(r.Err, QString());
+    QCOMPARE(r.Exit, 0);
+    const QStringList lines = r.Out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines, (QStringList{"delivery/TEST/BRG0001/TS000001.XML", "delivery/TEST/BRG0001/TS000002.XML",
+                                 "delivery/TEST/BRG0002/TS000001.XML"}));
+    for (const QString &f : lines)
+        QVERIFY(QFileInfo(dir.filePath(f)).isFile());
+
+    // A set-up naming the broken file: the rest is written, the run is partial.
+    setup.SourceRow[2] = {tests, "B-3_", ""};
+    QVERIFY(SaveListSetup(setup, dir.filePath("other.DAT")));
+    const Run partial = run({"--deliver", "other.DAT", "delivery2"});
+    QCOMPARE(partial.Exit, 1);
+    QCOMPARE(partial.Out.count('\n'), 3);
+    QVERIFY2(partial.Err.contains("読み込めないため、除きました: " + tests + "/B-3_00.CSE"), qPrintable(partial.Err));
+}
+
+void TestCommandLine::deliveryIntoAFileIsPartial()
+{
+    ListSetup setup;
+    setup.SourceRow[0] = {tests, "B-1_", ""};
+    QVERIFY(SaveListSetup(setup, dir.filePath("one.DAT")));
+    QVERIFY(WriteFileAtomic(dir.filePath("afile"), "x"));
+    const Run r = run({"--deliver", "one.DAT", "afile"});
+    QCOMPARE(r.Exit, 1);
+    QCOMPARE(r.Out, QString());
+    QVERIFY2(r.Err.contains("書き込めません: afile（フォルダを作成できません）"), qPrintable(r.Err));
+    QVERIFY(r.Err.contains("途中までです（試験 2 件のうち 0 件）"));
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
