@@ -148,7 +148,11 @@ FileAnswer ask(QWidget *parent, const FileRequest &request)
     dlg.setNameFilters(filters);
     if (request.SelectedFilter >= 0 && request.SelectedFilter < filters.size())
         dlg.selectNameFilter(filters[request.SelectedFilter]);
-    if (request.Save) {
+    if (request.ChooseFolder) {
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    } else if (request.Save) {
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
         // The program asks its own questions before replacing a file.

@@ -33,6 +33,7 @@ struct FileRequest {
     QString ProposedName;     // save dialogs: the proposed file name (may hold a folder)
     QString Folder;           // initial folder, when not in ProposedName; empty:
                               // the folder of the last file opened or saved
+    bool ChooseFolder = false;  // the answer is a folder, not a file
 };
 
 struct FileAnswer {

@@ -1,6 +1,7 @@
 #include "ichiranhyo.h"
 
 #include "frmclm.h"
+#include "frmdelivery.h"
 #include "inputmethodswitch.h"
 #include "resultlist.h"
 
@@ -40,7 +41,8 @@ IchiranHyo::IchiranHyo(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("試験結果一覧表"));
-    setFixedSize(tw(7665), tw(5355));
+    // One row below the form's own buttons holds the delivery command.
+    setFixedSize(tw(7665), tw(5355 + 450));
 
     auto label = [this](const QString &text, int x, int y, int w = 1800) {
         auto *l = new QLabel(text, this);
@@ -139,6 +141,10 @@ IchiranHyo::IchiranHyo(QWidget *parent) : QWidget(parent, Qt::Window)
     // The printer settings end a page still open on the printer first.
     connect(printer, &QPushButton::clicked, this, [this] { ShowPrinterSettings(this); });
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    m_delivery = new QPushButton(QStringLiteral("電子成果品作成(&M)..."), this);
+    m_delivery->setObjectName(QStringLiteral("CmdDelivery"));
+    m_delivery->setGeometry(tw.rect(150, 5310, 2745, 345));
+    connect(m_delivery, &QPushButton::clicked, this, [this] { MakeDelivery(); });
 
     for (QLineEdit *box : {m_folder[0], m_prefix[0], m_stratum[0], m_folder[1], m_prefix[1],
                            m_stratum[1], m_folder[2], m_prefix[2], m_stratum[2], m_folder[3],
@@ -282,6 +288,31 @@ void IchiranHyo::SaveListSetup()
         Prompt::ShowFileError(this, err);
     else
         Prompt::ShowReplacedCharacters(this, lost, windowTitle());
+}
+
+ListSetup IchiranHyo::BoxSetup() const
+{
+    ListSetup setup = MdlMelko().List;
+    for (int i = 0; i < 5; ++i) {
+        setup.SourceRow[i].Folder = m_folder[i]->text();
+        setup.SourceRow[i].FilePrefix = m_prefix[i]->text();
+        setup.SourceRow[i].StratumFile = m_stratum[i]->text();
+    }
+    setup.ListTitle = m_title->text();
+    return setup;
+}
+
+void IchiranHyo::MakeDelivery()
+{
+    const ListSetup setup = BoxSetup();
+    if (DeliveryRowsOf(setup).isEmpty()) {
+        Prompt::message(this, QStringLiteral("ファイル名が入力された系列がありません。"), QStringLiteral("電子成果品作成"),
+                        Prompt::Buttons::Ok, Prompt::Icon::Information);
+        return;
+    }
+    auto *dialog = new FrmDelivery(setup, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void IchiranHyo::showStatus(const QString &text, bool force)

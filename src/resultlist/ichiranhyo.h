@@ -2,6 +2,7 @@
 // The results-list set-up window: which test-file series go into the list,
 // their stratum files, the title and the two display options.
 #include <QWidget>
+#include "record/listtable.h"
 
 class QCheckBox;
 class QLabel;
@@ -21,6 +22,9 @@ public:
     // "テキストファイル出力(&T)": compile, then the text file.
     void CompileList(int kind);
     void SaveListSetup();  // the boxes into ListSetup and "CNTLIST.DAT"
+    // "電子成果品作成(&M)...": the delivery folder of the series in the boxes.
+    void MakeDelivery();
+    ListSetup BoxSetup() const;  // the set-up as the boxes show it, nothing stored
 
     qint16 CurrentSourceRow() const { return m_currentSourceRow; }
 
@@ -35,6 +39,7 @@ public:
     QRadioButton *OptKExpo(int i) const { return m_kExpo[i]; }
     QPushButton *CmdSlct(int i) const { return m_browse[i]; }
     QPushButton *CmdClr() const { return m_clear; }
+    QPushButton *CmdDelivery() const { return m_delivery; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -59,5 +64,6 @@ private:
     QRadioButton *m_kExpo[2] = {};
     QPushButton *m_browse[2] = {};
     QPushButton *m_clear = nullptr;
+    QPushButton *m_delivery = nullptr;
     qint16 m_currentSourceRow = 0;
 };
