@@ -206,7 +206,12 @@ private:
 
 bool IsCommandLineJob(int argc, char **argv)
 {
-    return argc > 1 && argv[1] && argv[1][0] == '-';
+    // Qt's own options ("-platform", "-style" …) have one dash and still
+    // start the window.
+    if (argc < 2 || !argv[1])
+        return false;
+    const QByteArray first(argv[1]);
+    return first.startsWith("--") || first == "-h";
 }
 
 int RunCommandLine(const QStringList &args, const QString &programFolder, QTextStream &out, QTextStream &err)

@@ -15,7 +15,7 @@ class QTextStream;
 enum CommandLineExit { CommandLineDone = 0, CommandLinePartial = 1, CommandLineBadArguments = 2 };
 
 // Whether the arguments ask for a job rather than the window: the first
-// argument is an option.
+// argument is a long option ("--xml" …) or "-h".
 bool IsCommandLineJob(int argc, char **argv);
 
 // Runs the job with an application object of its own and no window; picks
