@@ -4,11 +4,8 @@
 #include "record/exchangeinfo.h"
 #include "record/listtable.h"
 #include "record/mdlmelko.h"
-#include "record/newrecord.h"
 #include "record/settings.h"
-#include "record/testfile.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -177,14 +174,10 @@ private:
             error(QStringLiteral("ファイルがありません: %1").arg(path));
             return false;
         }
-        ResetForNewRecord(rec, m_settings.MaxData, QDate::currentDate());
-        rec.OpenPath = path;
-        FileError e;
-        if (ReadTestFile(rec, &e) != ReadResult::Ok) {
+        if (!ReadDeliveryTest(path, m_settings, rec)) {
             error(QStringLiteral("試験ファイルとして読み込めません: %1").arg(path));
             return false;
         }
-        rec.TitleName = rec.SavePath = path;
         return true;
     }
 

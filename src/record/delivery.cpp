@@ -37,6 +37,18 @@ bool makeFolder(const QString &path, QStringList &made, FileError *err)
 
 }  // namespace
 
+bool ReadDeliveryTest(const QString &path, const AppSettings &settings, TestRecord &rec)
+{
+    ResetForNewRecord(rec, settings.MaxData, QDate::currentDate());
+    rec.OpenPath = path;
+    if (ReadTestFile(rec) != ReadResult::Ok)
+        return false;
+    rec.TitleName = path;
+    rec.SavePath = path;
+    EvaluateTest(rec, settings);
+    return true;
+}
+
 QVector<DeliveryRow> DeliveryRowsOf(const ListSetup &setup)
 {
     QVector<DeliveryRow> rows;
@@ -98,7 +110,6 @@ DeliveryPlan PlanDelivery(const QVector<DeliveryRow> &rows, const QString &outpu
     plan.OutputFolder = outputFolder;
     plan.RootPath = QDir(outputFolder).filePath(DeliveryRootName());
     plan.ListPdfPath = QDir(plan.RootPath).filePath(DeliveryListPdfName());
-    const QDate today = QDate::currentDate();
     for (const DeliveryRow &row : rows) {
         DeliveryBoring boring;
         boring.FolderName = BoringFolderName(row.BoringNumber, row.ExistingHole);
@@ -109,16 +120,10 @@ DeliveryPlan PlanDelivery(const QVector<DeliveryRow> &rows, const QString &outpu
                 continue;
             DeliveryTest test;
             test.SourcePath = path;
-            // As Open leaves a record: a new one of the set table size, then the file.
-            ResetForNewRecord(test.Record, settings.MaxData, today);
-            test.Record.OpenPath = path;
-            if (ReadTestFile(test.Record) != ReadResult::Ok) {
+            if (!ReadDeliveryTest(path, settings, test.Record)) {
                 plan.Unreadable << path;
                 continue;
             }
-            test.Record.TitleName = path;
-            test.Record.SavePath = path;
-            EvaluateTest(test.Record, settings);
             const int number = int(boring.Tests.size()) + 1;
             test.XmlPath = QDir(boring.FolderPath).filePath(DeliveryTestFileName(number, QStringLiteral("XML")));
             test.PdfPath = QDir(boring.FolderPath).filePath(DeliveryTestFileName(number, QStringLiteral("PDF")));

@@ -63,6 +63,10 @@ struct DeliveryPlan {
     int TestCount() const;
 };
 
+// Reads a test file into `rec` as Open leaves the main window's record: a new
+// record of the set table size, the file, evaluated. False when the file cannot be read as a test file.
+bool ReadDeliveryTest(const QString &path, const AppSettings &settings, TestRecord &rec);
+
 // Reads every existing test file of the rows, each into a record of its own
 // (never the record of the main window), and lays out the folder tree. A file
 // that cannot be read is listed in Unreadable and takes no number.

@@ -20,7 +20,7 @@ Prompt::FileAnswer Chosen(const QString &path)
     return a;
 }
 
-void writeTest(const QString &path, const QString &pointName, float top, int readings)
+void writeTest(const QString &path, const QString &pointName, float top, int readings, bool fineDigits = false)
 {
     TestRecord r;
     r.SurveyName = QStringLiteral("○○地区①工区 地盤調査");
@@ -38,6 +38,13 @@ void writeTest(const QString &path, const QString &pointName, float top, int rea
         r.Readings[i].ElapsedTime = float(i);
         r.Readings[i].FlowRate = 3.0f - 0.1f * float(i);
         r.Readings[i].WaterLevel = -1.2f + 0.01f * float(i);
+    }
+    if (fineDigits) {
+        // More digits than the main window shows: the file computes with the stored ones, as the window does.
+        r.SectionDepth[1] = top + 1.004f;
+        r.HoleDiameter = 0.0664f;
+        r.EquilibriumLevel = -2.3456f;
+        r.PipeTopHeight = 0.456f;
     }
     r.SavePath = path;
     QVERIFY(WriteTestFile(r));
@@ -106,7 +113,7 @@ void TestDelivery::init()
     writeTest(series + "/B-1_03.CSE", QStringLiteral("B-1 GL+12.50"), 8.0f, 12);
     fx.writeFile(QStringLiteral("tests/B-1_04.CSE"), "CST002\r\n\"x\",");
     writeTest(series + "/C-07.CSE", QStringLiteral("C　ⅰ"), 3.0f, 4);
-    writeTest(series + "/C-12.CSE", QStringLiteral("C"), 6.0f, 2);
+    writeTest(series + "/C-12.CSE", QStringLiteral("C"), 6.0f, 2, true);
     setup = ListSetup();
     setup.SourceRow[0] = {series, QStringLiteral("B-1_"), QString()};
     setup.SourceRow[1] = {series, QString(), QString()};  // no prefix: no boring
@@ -155,7 +162,12 @@ void TestDelivery::folderTreeOfTwoRows()
         window.CmdBEDfile()->click();
         const QByteArray expected = bytesOf(own);
         QVERIFY(!expected.isEmpty());
-        QCOMPARE(bytesOf(out + "/" + tree.at(i)), expected);
+        const QByteArray delivered = bytesOf(out + "/" + tree.at(i));
+        const QStringList want = DecodeCp932(expected).split("\r\n");
+        const QStringList got = DecodeCp932(delivered).split("\r\n");
+        for (int l = 0; l < qMin(want.size(), got.size()); ++l)
+            QCOMPARE(got.at(l), want.at(l));
+        QCOMPARE(delivered, expected);
     }
     // ...and parses as the Shift_JIS it declares (the survey name holds ①).
     QVERIFY(bytesOf(out + "/" + tree.at(0)).contains("&#x2460;"));
