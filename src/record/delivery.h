@@ -64,7 +64,8 @@ struct DeliveryPlan {
 };
 
 // Reads a test file into `rec` as Open leaves the main window's record: a new
-// record of the set table size, the file, evaluated. False when the file cannot be read as a test file.
+// record of the set table size, the file, the header numbers as the window
+// shows them, evaluated. False when the file cannot be read as a test file.
 bool ReadDeliveryTest(const QString &path, const AppSettings &settings, TestRecord &rec);
 
 // Reads every existing test file of the rows, each into a record of its own

@@ -40,7 +40,7 @@ void writeTest(const QString &path, const QString &pointName, float top, int rea
         r.Readings[i].WaterLevel = -1.2f + 0.01f * float(i);
     }
     if (fineDigits) {
-        // More digits than the main window shows: the file computes with the stored ones, as the window does.
+        // More digits than the main window shows: it computes with what it shows.
         r.SectionDepth[1] = top + 1.004f;
         r.HoleDiameter = 0.0664f;
         r.EquilibriumLevel = -2.3456f;
