@@ -4,6 +4,7 @@
 #include "record/exchangeinfo.h"
 #include "record/listtable.h"
 #include "record/mdlmelko.h"
+#include "record/places.h"
 #include "record/settings.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ const QString Usage = QStringLiteral(
     "  melkova --pdf 試験ファイル [--form 2003|1995] [-o 出力ファイル]\n"
     "      データシートをPDFファイルに作成します。\n"
     "  melkova --deliver [一覧表設定ファイル] 出力フォルダ\n"
-    "      一覧表の設定（省くとプログラムフォルダの CNTLIST.DAT）の系列ごとにボーリング\n"
+    "      一覧表の設定（省くと設定フォルダの CNTLIST.DAT）の系列ごとにボーリング\n"
     "      フォルダを作り、出力フォルダの TEST フォルダに電子成果品を作成します。\n"
     "      同じ名前のファイルは置き換えます。\n"
     "  melkova --help\n"
@@ -204,7 +205,8 @@ bool IsCommandLineJob(int argc, char **argv)
     if (argc < 2 || !argv[1])
         return false;
     const QByteArray first(argv[1]);
-    return first.startsWith("--") || first == "-h";
+    // "--" alone ends the options before a test file to open.
+    return (first.startsWith("--") && first != "--") || first == "-h";
 }
 
 int RunCommandLine(const QStringList &args, const QString &programFolder, QTextStream &out, QTextStream &err)
@@ -234,9 +236,17 @@ int RunCommandLineJob(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("melkova"));
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return RunCommandLine(args, QCoreApplication::applicationDirPath(), out, err);
+    // The settings folder the window uses: the executable's own folder for a
+    // copy of its own, else the user's configuration folder.
+    const QString exe = QCoreApplication::applicationDirPath();
+    const bool writable = InstalledDataFolder(exe).isEmpty() && FolderIsWritable(exe);
+    const ProgramPlaces places = ChoosePlaces(exe, writable, ConfigFolder());
+    if (!places.Portable)
+        SeedProgramFolder(places.DataFolder, places.ProgramFolder);
+    return RunCommandLine(args, places.ProgramFolder, out, err);
 }

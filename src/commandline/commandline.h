@@ -22,7 +22,8 @@ bool IsCommandLineJob(int argc, char **argv);
 // the offscreen platform when none is set, so that no display is needed.
 int RunCommandLineJob(int argc, char **argv);
 
-// The job itself. `args` without the program name; `programFolder` holds
-// "CSTSET.INI", "CSTEXCH.INI" and the default "CNTLIST.DAT".
+// The job itself. `args` without the program name; `programFolder` (the
+// settings folder the window uses) holds "CSTSET.INI", "CSTEXCH.INI" and the
+// default "CNTLIST.DAT".
 int RunCommandLine(const QStringList &args, const QString &programFolder, QTextStream &out,
                    QTextStream &err);
