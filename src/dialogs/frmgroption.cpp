@@ -4,6 +4,7 @@
 
 #include "record/evaluate.h"
 #include "record/numfmt.h"
+#include "record/readings.h"
 #include "record/settings.h"
 #include "record/testrecord.h"
 
@@ -19,9 +20,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <limits>
-#include <vector>
 
 namespace {
 const QString WindowCaption = QStringLiteral("オプション");
@@ -34,11 +33,6 @@ qint16 wholeNumber(double v)
     if (v <= std::numeric_limits<qint16>::min())
         return std::numeric_limits<qint16>::min();
     return qint16(RoundHalfEven(v));
-}
-
-bool rowUsed(const Reading &r)
-{
-    return r.ElapsedTime != 0 || r.FlowRate != 0 || r.Volume != 0 || r.WaterLevel != 0;
 }
 }  // namespace
 
@@ -293,10 +287,7 @@ bool FrmGrOption::takeOverReadings(int newMax)
 {
     // The readings typed so far move into the new table; only when the new
     // capacity is too small for them does the user decide to drop the rest.
-    int lastUsed = 0;
-    for (int i = 1; i <= m_record.maxData(); ++i)
-        if (rowUsed(m_record.Readings[size_t(i)]))
-            lastUsed = i;
+    const int lastUsed = LastUsedReading(m_record);
     if (lastUsed > newMax) {
         const QString text = QStringLiteral("入力済みの水量データは %1 行目まであります。\r\n"
                                             "最大データ数を %2 にすると、%3 行目以降のデータは失われます。\r\n\r\n"
@@ -309,12 +300,7 @@ bool FrmGrOption::takeOverReadings(int newMax)
             return false;
         }
     }
-    const std::vector<Reading> kept(m_record.Readings.begin(),
-                                    m_record.Readings.begin() + 1 + std::min(lastUsed, newMax));
-    ResetReadings(m_record, newMax);
-    std::copy(kept.begin() + 1, kept.end(), m_record.Readings.begin() + 1);
-    if (lastUsed > newMax)
-        m_record.DataChanged = true;
+    TakeOverReadings(m_record, newMax);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "record/mdlmelko.h"
 #include "record/newrecord.h"
 #include "record/numfmt.h"
+#include "record/readings.h"
 #include "record/tables.h"
 #include "record/testfile.h"
 #include "resultlist/resultlistentry.h"
@@ -89,7 +90,7 @@ void FrmMelkoMa::NewRecord()
             b->setEnabled(inTable);
         }
     }
-    r.ScrollMax = 14;
+    ScrollMax = 14;
     r.ReadingCount = 1;
     r.SavePath.clear();
     {
@@ -193,7 +194,7 @@ bool FrmMelkoMa::OpenTestFile(const QString &path)
     if (QWidget *f = QApplication::focusWidget(); f && gridIndex(f) >= 0)
         m_committed = f;
     focusWidget(TxbWName[1]);
-    EvaluateTest(r, m.Settings);
+    evaluateRecord();
     DrawGraph();
     UpdateUnitCaptions();
     // A file of the pumping-test program is not yet stored as a test file.
@@ -238,7 +239,7 @@ void FrmMelkoMa::SaveCommand()
         return;
     TestRecord &r = rec();
     if (!r.SavePath.isEmpty() && HasTestFileExtension(r.SavePath)) {
-        EvaluateTest(r, MdlMelko().Settings);
+        evaluateRecord();
         writeRecord();
     } else {
         saveAsChosen();
@@ -291,7 +292,7 @@ bool FrmMelkoMa::saveAsTo(const QString &path)
     TestRecord &r = rec();
     const QString previous = r.SavePath;
     r.SavePath = path;
-    EvaluateTest(r, MdlMelko().Settings);
+    evaluateRecord();
     if (!writeRecord()) {
         r.SavePath = previous;
         return false;
@@ -350,16 +351,13 @@ bool FrmMelkoMa::confirmRowsKept()
 {
     // The file holds the readings up to the first empty time; rows the user
     // filled in below it would silently stay behind.
-    MelkoState &m = MdlMelko();
-    TestRecord &r = m.Record;
-    EvaluateTest(r, m.Settings);
+    TestRecord &r = rec();
+    evaluateRecord();
     const int gap = r.ReadingCount + 1;
     QList<int> left;
-    for (int i = gap; i <= r.maxData(); ++i) {
-        const Reading &rd = r.Readings[size_t(i)];
-        if (rd.ElapsedTime != 0 || rd.FlowRate != 0 || rd.Volume != 0 || rd.WaterLevel != 0)
+    for (int i = gap; i <= r.maxData(); ++i)
+        if (ReadingUsed(r.Readings[size_t(i)]))
             left << i;
-    }
     if (left.isEmpty())
         return true;
     const Prompt::Answer a = Prompt::message(
@@ -395,7 +393,7 @@ bool FrmMelkoMa::SaveChangesFirst()
         // user just asked to keep. A pumping-test file is never overwritten
         // in the test-file layout: it asks for a name.
         if (!r.SavePath.isEmpty() && HasTestFileExtension(r.SavePath)) {
-            EvaluateTest(r, m.Settings);
+            evaluateRecord();
             if (!writeRecord())
                 return false;
         } else {
@@ -452,7 +450,7 @@ void FrmMelkoMa::unitClick(int i)
     m.Settings.QuantityUnit = r.QuantityUnit;
     m.Settings.TimeUnit = r.TimeUnit;
     UpdateUnitCaptions();
-    EvaluateTest(r, m.Settings);
+    evaluateRecord();
     DrawGraph();
     r.DataChanged = true;
 }
@@ -472,31 +470,12 @@ void FrmMelkoMa::UpdateUnitCaptions()
         return;
     // A row typed since the last evaluation is converted with the others:
     // rows left in the old unit would read as wrong times and flows.
-    EvaluateTest(r, MdlMelko().Settings);
+    evaluateRecord();
     if (r.ReadingCount <= 1)
         return;
-    const bool timeChanged = r.PrevTimeUnit != r.TimeUnit;
-    const bool quantityChanged = r.PrevQuantityUnit != r.QuantityUnit;
-    if (timeChanged || quantityChanged) {
-        const double fo = VolumeFactors[qBound(0, int(r.PrevQuantityUnit), 2)][qBound(0, int(r.PrevTimeUnit), 1)];
-        const double fn = VolumeFactors[qBound(0, int(r.QuantityUnit), 2)][qBound(0, int(r.TimeUnit), 1)];
-        const int count = qMin<int>(r.ReadingCount, r.maxData());
-        for (int i = 1; i <= count; ++i) {
-            Reading &rd = r.Readings[i];
-            if (timeChanged)
-                rd.ElapsedTime = float(rd.ElapsedTime * fo / fn);
-            if (!quantityChanged)
-                rd.FlowRate = float(rd.FlowRate / fo * fn);
-            else
-                rd.FlowRate = float(rd.FlowRate * fo / fn);
-            if (quantityChanged)
-                rd.Volume = float(rd.Volume * fo / fn);
-        }
-        // Once converted, the same values must not be converted again by a
-        // later caption update.
-        r.PrevTimeUnit = r.TimeUnit;
-        r.PrevQuantityUnit = r.QuantityUnit;
-    }
+    // Once converted, the same values are not converted again by a later
+    // caption update.
+    ConvertReadingUnits(r);
     RefreshGrid();
 }
 
@@ -542,7 +521,7 @@ void FrmMelkoMa::OptionsCommand()
     // options window carried over are counted again by RefreshGrid.
     if (rec().maxData() != before) {
         RowOffset = 0;
-        rec().ScrollMax = 14;
+        ScrollMax = 14;
     }
     RefreshGrid();
     DrawGraph();

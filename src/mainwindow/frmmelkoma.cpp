@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <cmath>
 
+const QString WindowTitleText = QStringLiteral("透水試験（定常法）");
+
 namespace {
 double screenDpi()
 {
@@ -58,7 +60,7 @@ FrmMelkoMa::FrmMelkoMa(QWidget *parent) : QMainWindow(parent), m_tw(screenDpi())
 
     rec.TitleName = QStringLiteral("新規データ");
     RowOffset = 0;
-    rec.ScrollMax = 14;
+    ScrollMax = 14;
     rec.OpenPath.clear();
     rec.SavePath.clear();
 

@@ -28,6 +28,9 @@ struct FileError;
 enum class ReadResult;
 struct TestRecord;
 
+// "透水試験（定常法）": the window's caption, and the title of its messages.
+extern const QString WindowTitleText;
+
 class FrmMelkoMa : public QMainWindow {
     Q_OBJECT
 public:
@@ -110,6 +113,7 @@ public:
 
     // --- window values
     int RowOffset = 0;
+    int ScrollMax = 14;  // the largest RowOffset + 14 the user may scroll to
     int CurrentGridIndex = 0;  // T0 index 0-44, or R0 index 0-14
     HistoryLists History;
 
@@ -177,6 +181,10 @@ private:
     void deleteRow();
     int scrollLimit() const;  // the largest RowOffset + 14 the table allows
     void showGridRow(int row);  // scrolls a record row into view, focus on its time
+
+    // EvaluateTest on the record; more than 15 readings set the grid's
+    // ScrollMax to their count.
+    void evaluateRecord();
 
     // units and files (filecommands.cpp)
     void unitClick(int i);

@@ -137,7 +137,7 @@ void FrmMelkoMa::headerLeave(int field)
         QLineEdit *box = TxbTdep[field - FTdep0];
         setBoxText(box, StoredNumberText(box->text(), r.SectionDepth[field - FTdep0], QStringLiteral("0.00")));
         if (r.SectionDepth[1] > r.SectionDepth[0] && r.SectionDepth[1] > 0) {
-            EvaluateTest(r, MdlMelko().Settings);
+            evaluateRecord();
             DrawGraph();
         }
         break;
@@ -147,7 +147,7 @@ void FrmMelkoMa::headerLeave(int field)
         QLineEdit *box = field == FPWL1 ? TxbPWL[1] : TxbPWL[2];
         setBoxText(box, StoredNumberText(box->text(), field == FPWL1 ? r.HoleDiameter : r.EquilibriumLevel,
                                          QStringLiteral("0.000")));
-        EvaluateTest(r, MdlMelko().Settings);
+        evaluateRecord();
         DrawGraph();
         break;
     }
@@ -197,7 +197,7 @@ void FrmMelkoMa::optWRClick(int i)
 {
     TestRecord &r = rec();
     r.AquiferClass = qint16(i);
-    EvaluateTest(r, MdlMelko().Settings);
+    evaluateRecord();
     DrawGraph();
     r.DataChanged = true;
 }

@@ -6,6 +6,7 @@
 #include "record/evaluate.h"
 #include "record/mdlmelko.h"
 #include "record/numfmt.h"
+#include "record/readings.h"
 #include "record/tables.h"
 
 #include <QApplication>
@@ -48,7 +49,7 @@ bool FrmMelkoMa::rowInTable(int r) const
 int FrmMelkoMa::scrollLimit() const
 {
     // The bottom visible row, ScrollMax + 1, never lies beyond the table.
-    return qMax(14, qMin<int>(rec().ScrollMax, rec().maxData() - 1));
+    return qMax(14, qMin(ScrollMax, rec().maxData() - 1));
 }
 
 void FrmMelkoMa::connectGrid()
@@ -146,14 +147,13 @@ void FrmMelkoMa::gridLeave(int index)
     if (!rowInTable(r))
         return;
     Reading &rd = rc.Readings[r];
-    const Reading &prev = rc.Readings[r - 1];
 
     if (index >= LevelBase) {
         rd.WaterLevel = boxNumber(R0[v]);
         setBoxText(R0[v], StoredNumberText(R0[v]->text(), rd.WaterLevel, GridFormats(3)));
         if (T0[v]->text().isEmpty())
             return;
-        EvaluateTest(rc, MdlMelko().Settings);
+        evaluateRecord();
         DrawGraph();
         methodCheck(r);
         return;
@@ -162,37 +162,27 @@ void FrmMelkoMa::gridLeave(int index)
     QLineEdit *box = T0[index];
     switch (index / 15) {
     case 0:
-        rd.ElapsedTime = boxNumber(box);
-        if (rd.ElapsedTime < prev.ElapsedTime) {
-            // A time before the previous reading's is refused.
-            rd.ElapsedTime = 0;
-            setBoxText(box, QString());
-        } else {
+        if (SetElapsedTime(rc, r, boxNumber(box)))
             setBoxText(box, StoredNumberText(box->text(), rd.ElapsedTime, GridFormats(0)));
-        }
+        else
+            setBoxText(box, QString());
         if (rd.WaterLevel != 0) {
-            EvaluateTest(rc, MdlMelko().Settings);
+            evaluateRecord();
             DrawGraph();
         }
         break;
     case 1: {
-        rd.FlowRate = boxNumber(box);
+        const bool derived = SetFlowRate(rc, r, boxNumber(box));
         setBoxText(box, StoredNumberText(box->text(), rd.FlowRate, GridFormats(1)));
-        const float step = rd.ElapsedTime - prev.ElapsedTime;
-        if (step > 0) {
-            rd.Volume = rd.FlowRate * step;
+        if (derived)
             setBoxText(T0[index + 15], FormatNumber(rd.Volume, GridFormats(2)));
-        }
         break;
     }
     case 2: {
-        rd.Volume = boxNumber(box);
+        const bool derived = SetVolume(rc, r, boxNumber(box));
         setBoxText(box, StoredNumberText(box->text(), rd.Volume, GridFormats(2)));
-        const float step = rd.ElapsedTime - prev.ElapsedTime;
-        if (step > 0) {
-            rd.FlowRate = rd.Volume / step;
+        if (derived)
             setBoxText(T0[index - 15], FormatNumber(rd.FlowRate, GridFormats(1)));
-        }
         break;
     }
     }
@@ -218,7 +208,7 @@ void FrmMelkoMa::methodCheck(int r)
 
 bool FrmMelkoMa::scrollDown()
 {
-    if (RowOffset + 14 >= rec().ScrollMax)
+    if (RowOffset + 14 >= ScrollMax)
         return false;
     if (!rowInTable(RowOffset + 16)) {
         tellTableFull();
@@ -270,13 +260,13 @@ bool FrmMelkoMa::gridKey(int index, QKeyEvent *key)
             const int r = recordRow(14);
             rc.Readings[r].WaterLevel = boxNumber(R0[14]);
             ++RowOffset;
-            if (RowOffset + 14 > rc.ScrollMax)
-                rc.ScrollMax = qint16(RowOffset + 14);
+            if (RowOffset + 14 > ScrollMax)
+                ScrollMax = RowOffset + 14;
             RefreshGrid();
             // The box now shows the next row: leaving it is no entry.
             m_committed = R0[14];
             focusWidget(T0[14]);
-            EvaluateTest(rc, MdlMelko().Settings);
+            evaluateRecord();
             DrawGraph();
         }
         return true;
@@ -326,7 +316,7 @@ void FrmMelkoMa::RefreshGrid()
     TestRecord &rc = rec();
     // Count first: a row typed since the last evaluation (the bottom row
     // after Enter, the rows of a pumping-test file) must show its level.
-    EvaluateTest(rc, MdlMelko().Settings);
+    evaluateRecord();
     const QScopedValueRollback<bool> refreshing(m_refreshing, true);
     for (int v = 0; v < 15; ++v) {
         const int r = recordRow(v);
@@ -352,7 +342,7 @@ void FrmMelkoMa::RefreshGrid()
         setBoxText(T0[30 + v], timeShown || rd.Volume != 0 ? FormatNumber(rd.Volume, GridFormats(2)) : QString());
     }
     const QSignalBlocker block(VScroll1);
-    if (rc.ScrollMax < 15) {
+    if (ScrollMax < 15) {
         VScroll1->setEnabled(false);
         VScroll1->setMaximum(14);
     } else {
@@ -388,27 +378,19 @@ void FrmMelkoMa::insertRow()
     TestRecord &rc = rec();
     storeFocusedBox();
     const int r0 = CurrentGridIndex % 15 + RowOffset + 1;
-    const int last = rc.maxData();
     if (!rowInTable(r0))
         return;
-    if (rc.ReadingCount >= last) {
-        // Every row is in use: moving the rows down would push the last
-        // reading out of the table.
+    const qint16 before = rc.ReadingCount;
+    if (!InsertReading(rc, r0)) {
         Prompt::message(this,
                         QStringLiteral("最大データ数（%1）に達しているため、行を挿入できません。\r\n"
                                        "最大データ数はオプションで変更できます。")
-                            .arg(last),
+                            .arg(rc.maxData()),
                         WindowTitleText, Prompt::Buttons::Ok, Prompt::Icon::Information);
         return;
     }
-    for (int j = qMin(rc.ScrollMax + 1, last - 1); j >= r0; --j)
-        rc.Readings[j + 1] = rc.Readings[j];
-    rc.Readings[r0].WaterLevel = 0;
-    rc.Readings[r0].HeadDiff = 0;
-    const qint16 before = rc.ReadingCount;
-    rc.ReadingCount = qint16(before + 1);
     if (rc.ReadingCount > 15)
-        rc.ScrollMax = before;
+        ScrollMax = before;
     RefreshGrid();
     focusR0(CurrentGridIndex % 15);
     rc.DataChanged = true;
@@ -419,21 +401,16 @@ void FrmMelkoMa::deleteRow()
     TestRecord &rc = rec();
     storeFocusedBox();
     const int r0 = CurrentGridIndex % 15 + RowOffset + 1;
-    const int last = rc.maxData();
     if (!rowInTable(r0))
         return;
-    const int top = qMin<int>(rc.ScrollMax, last - 1);
-    for (int j = r0; j <= top; ++j)
-        rc.Readings[j] = rc.Readings[j + 1];
-    rc.Readings[qMin(top + 1, last)] = Reading();
-    rc.ReadingCount = qint16(rc.ReadingCount - 1);
-    if (rc.ScrollMax > 14)
-        rc.ScrollMax = qint16(rc.ScrollMax - 1);
+    DeleteReading(rc, r0);
+    if (ScrollMax > 14)
+        --ScrollMax;
     RefreshGrid();
     // Once the last level is gone the evaluation leaves the axes of the
     // deleted readings: the graph and s0 of those must not stay on screen.
     bool anyLevel = false;
-    for (int i = 1; i <= qMin<int>(rc.ReadingCount, last) && !anyLevel; ++i)
+    for (int i = 1; i <= qMin<int>(rc.ReadingCount, rc.maxData()) && !anyLevel; ++i)
         anyLevel = rc.Readings[size_t(i)].WaterLevel != 0;
     if (anyLevel)
         DrawGraph();
@@ -445,7 +422,6 @@ void FrmMelkoMa::deleteRow()
 
 void FrmMelkoMa::showGridRow(int row)
 {
-    TestRecord &rc = rec();
     if (!rowInTable(row))
         return;
     storeFocusedBox();
@@ -455,9 +431,17 @@ void FrmMelkoMa::showGridRow(int row)
         // The bar must reach the row: rows below the count do not raise
         // ScrollMax in the evaluation.
         RowOffset = row - 15;
-        if (rc.ScrollMax < row - 1)
-            rc.ScrollMax = qint16(row - 1);
+        if (ScrollMax < row - 1)
+            ScrollMax = row - 1;
     }
     RefreshGrid();
     focusWidget(T0[row - RowOffset - 1]);
+}
+
+void FrmMelkoMa::evaluateRecord()
+{
+    TestRecord &rc = rec();
+    EvaluateTest(rc, MdlMelko().Settings);
+    if (!rc.Loading && rc.ReadingCount > 15)
+        ScrollMax = rc.ReadingCount;
 }

@@ -1,5 +1,6 @@
 #include "evaluate.h"
 #include "numfmt.h"
+#include "readings.h"
 #include "tables.h"
 
 #include <charconv>
@@ -82,8 +83,6 @@ void EvaluateTest(TestRecord &rec, const AppSettings &settings)
         }
         r.HeadDiff = std::fabs(rec.EquilibriumLevel - r.WaterLevel);
     }
-    if (rec.ReadingCount > 15)
-        rec.ScrollMax = rec.ReadingCount;
 
     // 3. Level range.
     float mn = rec.Readings[1].WaterLevel, mx = mn;
@@ -142,11 +141,7 @@ void EvaluateTest(TestRecord &rec, const AppSettings &settings)
     const Reading &last = rec.Readings[size_t(rec.ReadingCount)];
     const float L = std::fabs(rec.SectionDepth[1] - rec.SectionDepth[0]);
     rec.HeadS0 = last.HeadDiff;
-    const int qu = qBound(0, int(rec.QuantityUnit), 2);
-    float q0 = float(last.FlowRate * VolumeFactors[qu][0]);
-    if (rec.TimeUnit == 1)
-        q0 = q0 / 60.0f;
-    rec.FlowQ0 = q0;
+    rec.FlowQ0 = FlowCubicMetresPerSecond(rec, last.FlowRate);
 
     // 8. Conductivity. Where the formula has no value (no section length, no
     // diameter, no head difference, no positive flow) k is shown empty.

@@ -2,6 +2,7 @@
 #include "cp932.h"
 #include "evaluate.h"
 #include "numfmt.h"
+#include "readings.h"
 #include "tables.h"
 #include "textfile.h"
 
@@ -221,17 +222,9 @@ QStringList BuildExchangeDocument(TestRecord &rec, const AppSettings &settings, 
 
     const int count = qBound(1, int(rec.ReadingCount), rec.maxData());
     const Reading &last = rec.Readings.at(count);
-    const int q = qBound(0, int(rec.QuantityUnit), 2);
-    const int t = qBound(0, int(rec.TimeUnit), 1);
-    // Flows per second in m3/s, step by step as the evaluation converts Q0,
-    // so that the steady flow of the file is the very Q0 of the record.
-    auto flowPerSecond = [&](float flow) {
-        float v = float(flow * VolumeFactors[q][0]);
-        if (t == 1)
-            v = v / 60.0f;
-        return v;
-    };
-    auto seconds = [&](float time) { return float(double(time) * VolumeFactors[2][t]); };
+    // The steady flow of the file is the very Q0 of the record.
+    auto flowPerSecond = [&](float flow) { return FlowCubicMetresPerSecond(rec, flow); };
+    auto seconds = [&](float time) { return ElapsedSeconds(rec, time); };
     const QString timeFormat = GridFormats(0);
     const QString levelFormat = GridFormats(3);
     const QString *h = info.Hyodai;

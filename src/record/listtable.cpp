@@ -1,6 +1,7 @@
 #include "listtable.h"
 #include "evaluate.h"
 #include "numfmt.h"
+#include "readings.h"
 #include "settings.h"
 #include "stratum.h"
 #include "tables.h"
@@ -171,11 +172,7 @@ ListRow MakeListRow(const TestRecord &rec, const StratumTable *stratum, bool flo
     // The last valid reading is the steady one.
     const int last = qBound(0, int(rec.ReadingCount), rec.maxData());
     const Reading &steady = rec.Readings[size_t(last)];
-    const int q = qBound(0, int(rec.QuantityUnit), 2);
-    // The same single-precision steps as the evaluation's Q0.
-    float qFlow = float(steady.FlowRate * VolumeFactors[q][0]);
-    if (rec.TimeUnit == 1)
-        qFlow = qFlow / 60.0f;
+    float qFlow = FlowCubicMetresPerSecond(rec, steady.FlowRate);
     bool flowKnown = true;
     if (flowPerMetre) {
         const float length = std::fabs(rec.SectionDepth[1] - rec.SectionDepth[0]);

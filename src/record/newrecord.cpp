@@ -24,7 +24,6 @@ void ResetForNewRecord(TestRecord &rec, int maxData, const QDate &today)
     rec.KExponentText.clear();
     rec.KText.clear();
     rec.LevelAxisTop = rec.LevelAxisBottom = 0;
-    rec.ScrollMax = 14;
     rec.ReadingCount = 1;
     rec.SavePath.clear();
     rec.Loading = false;

@@ -5,7 +5,6 @@
 
 const double VolumeFactors[3][2] = {{1e-6, 6e-5}, {0.001, 0.06}, {1, 60}};
 const double ShapeConstant[2] = {4, 2};
-const QString WindowTitleText = QStringLiteral("透水試験（定常法）");
 
 QString QuantityUnitName(int q)
 {
@@ -59,12 +58,6 @@ QString SheetTitles(int v, int index)
     if (index == 2)
         return v == 1 ? QStringLiteral("不　圧") : QStringLiteral("被　圧");
     return QString();
-}
-
-QString PreviewCaptions(int index)
-{
-    static const char16_t *c[] = {u"前ページ(&B)", u"次ページ(&N)", u"表示頁印刷(&P)", u"全頁印刷(&A)", u"閉じる(&C)"};
-    return (index >= 0 && index < 5) ? QString::fromUtf16(c[index]) : QString();
 }
 
 namespace {

@@ -27,8 +27,6 @@ constexpr int DecimalFormatCount = 12;
 
 QString MethodNames(int testMethod);
 QString SheetTitles(int sheetVersion, int index);
-QString PreviewCaptions(int index);
-extern const QString WindowTitleText;  // "透水試験（定常法）"
 
 // LevelAxisTable(row 2..10, column 0..5, w 0..10). Columns 0-2 (D, F, N) serve
 // the 1995 form, 3-5 the 2003 form. Built from the 54 texts of 12 numbers each.

@@ -3,6 +3,7 @@
 #include "fieldreader.h"
 #include "numfmt.h"
 #include "textfile.h"
+#include "readings.h"
 
 #include <charconv>
 #include <cmath>
@@ -196,12 +197,8 @@ bool readPumping(Reader &r, TestRecord &rec, const QString &first)
                 rec.SurveyName = fromFileText(survey);
         }
     }
-    for (int i = 2; i <= rec.maxData(); ++i) {
-        Reading &row = rec.Readings[size_t(i)];
-        const float dt = row.ElapsedTime - rec.Readings[size_t(i - 1)].ElapsedTime;
-        // Two readings at the same time have no flow rate rather than an infinite one.
-        row.FlowRate = dt != 0 ? row.Volume / dt : 0;
-    }
+    // Two readings at the same time have no flow rate rather than an infinite one.
+    DeriveFlowRates(rec, 2, rec.maxData());
     rec.Readings[0].FlowRate = 0;
     rec.Readings[1].FlowRate = 0;
     rec.Readings[1].WaterLevel = rec.EquilibriumLevel;
@@ -258,10 +255,7 @@ ReadResult ReadTestFile(TestRecord &rec, FileError *err)
     }
     if (!ok)
         return ReadResult::Error;
-    for (int i = 1; i <= rec.ReadingCount; ++i) {
-        Reading &row = rec.Readings[size_t(i)];
-        row.Volume = row.FlowRate * (row.ElapsedTime - rec.Readings[size_t(i - 1)].ElapsedTime);
-    }
+    DeriveVolumes(rec, 1, rec.ReadingCount);
     rec.PrevQuantityUnit = rec.QuantityUnit;
     rec.PrevTimeUnit = rec.TimeUnit;
     rec.DataChanged = false;

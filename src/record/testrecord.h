@@ -36,7 +36,6 @@ struct TestRecord {
     // Readings: rows 0..MaxData, row 0 the all-zero origin.
     std::vector<Reading> Readings = std::vector<Reading>(101);
     qint16 ReadingCount = 1;
-    qint16 ScrollMax = 14;  // scroll maximum of the main window's grid
 
     // Results of the evaluation
     float FlowQ0 = 0;        // m3/s

@@ -1,6 +1,7 @@
 #include "resultlist.h"
 
 #include "canvas/canvas.h"
+#include "canvas/previewcaptions.h"
 #include "canvas/printer.h"
 #include "dialogs/pageprint.h"
 #include "dialogs/onewindow.h"

@@ -7,6 +7,7 @@
 
 #include "sheetdraw.h"
 #include "canvas/canvas.h"
+#include "canvas/previewcaptions.h"
 #include "canvas/printer.h"
 #include "dialogs/pageprint.h"
 #include "dialogs/onewindow.h"

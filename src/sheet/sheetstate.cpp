@@ -6,6 +6,7 @@
 #include "canvas/canvas.h"
 #include "dialogs/pageprint.h"
 #include "record/numfmt.h"
+#include "record/readings.h"
 #include "record/settings.h"
 #include "record/tables.h"
 #include "record/testrecord.h"
@@ -201,19 +202,14 @@ std::pair<int, int> SheetState::pageRange(int page) const
 
 float SheetSeconds(const TestRecord &rec, int k)
 {
-    const int tu = rec.TimeUnit == 1 ? 1 : 0;
-    return float(double(readingAt(rec, k).ElapsedTime) * VolumeFactors[2][tu]);
+    return ElapsedSeconds(rec, readingAt(rec, k).ElapsedTime);
 }
 
 float SheetFlowM3s(const TestRecord &rec, int k)
 {
-    const int qu = qBound(0, int(rec.QuantityUnit), 2);
-    // The same steps as the evaluation takes for Q0, so that the sheet's Q0
-    // and the last point of its flow curve agree with the main window.
-    float q = float(readingAt(rec, k).FlowRate * VolumeFactors[qu][0]);
-    if (rec.TimeUnit == 1)
-        q = q / 60.0f;
-    return q;
+    // The sheet's Q0 and the last point of its flow curve agree with the
+    // main window.
+    return FlowCubicMetresPerSecond(rec, readingAt(rec, k).FlowRate);
 }
 
 QString GroupedFlowText(float q0)

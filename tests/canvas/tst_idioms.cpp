@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "canvas/canvas.h"
+#include "canvas/previewcaptions.h"
 #include "canvas/recordingcanvas.h"
 
 namespace {
@@ -46,6 +47,7 @@ private slots:
     void palette_data();
     void palette();
     void endDocAndClsOnRecording();
+    void previewCaptions();
 };
 
 void TestIdioms::centring_data()
@@ -403,6 +405,16 @@ void TestIdioms::endDocAndClsOnRecording()
     c->Cls();
     QVERIFY(c->Items().isEmpty());
     QCOMPARE(c->ClsCount(), 1);
+}
+
+// Both preview windows, the data sheet's and the list's, carry these buttons.
+void TestIdioms::previewCaptions()
+{
+    const QStringList expected = {QStringLiteral("前ページ(&B)"), QStringLiteral("次ページ(&N)"),
+                                  QStringLiteral("表示頁印刷(&P)"), QStringLiteral("全頁印刷(&A)"),
+                                  QStringLiteral("閉じる(&C)")};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(PreviewCaptions(i), expected[i]);
 }
 
 QTEST_MAIN(TestIdioms)

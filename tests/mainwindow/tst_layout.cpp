@@ -110,6 +110,7 @@ private slots:
 
     void initialTexts()
     {
+        QCOMPARE(WindowTitleText, QStringLiteral("透水試験（定常法）"));
         QCOMPARE(w->TxbTdep[0]->text(), QString("0.00"));
         QCOMPARE(w->TxbTdep[1]->text(), QString("0.00"));
         QCOMPARE(w->TxbPWL[3]->text(), QString("0.00"));

@@ -30,13 +30,11 @@ private slots:
         r.Readings[4].ElapsedTime = 240;
         EvaluateTest(r, s);
         QCOMPARE(int(r.ReadingCount), 2);
-        QCOMPARE(int(r.ScrollMax), 14);
 
         for (int i = 1; i <= 20; ++i)
             r.Readings[size_t(i)].ElapsedTime = float(60 * i);
         EvaluateTest(r, s);
         QCOMPARE(int(r.ReadingCount), 20);
-        QCOMPARE(int(r.ScrollMax), 20);
 
         for (int i = 1; i <= 100; ++i)
             r.Readings[size_t(i)].ElapsedTime = float(i);

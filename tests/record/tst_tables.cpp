@@ -36,12 +36,6 @@ private slots:
         QTest::newRow("title 1 1") << SheetTitles(1, 1) << QStringLiteral("ボーリング孔を利用した透水試験(定常法)");
         QTest::newRow("aquifer 0") << SheetTitles(0, 2) << QStringLiteral("被　圧");
         QTest::newRow("aquifer 1") << SheetTitles(1, 2) << QStringLiteral("不　圧");
-        QTest::newRow("previous") << PreviewCaptions(0) << QStringLiteral("前ページ(&B)");
-        QTest::newRow("next") << PreviewCaptions(1) << QStringLiteral("次ページ(&N)");
-        QTest::newRow("print shown") << PreviewCaptions(2) << QStringLiteral("表示頁印刷(&P)");
-        QTest::newRow("print all") << PreviewCaptions(3) << QStringLiteral("全頁印刷(&A)");
-        QTest::newRow("close") << PreviewCaptions(4) << QStringLiteral("閉じる(&C)");
-        QTest::newRow("window title") << WindowTitleText << QStringLiteral("透水試験（定常法）");
     }
     void texts()
     {
