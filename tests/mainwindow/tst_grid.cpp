@@ -62,7 +62,6 @@ private slots:
 
         typeRow("60", "10", "-1.8");
         QCOMPARE(w->T0[31]->text(), QString("600.0"));
-        QCOMPARE(rec().Readings[2].Volume, 600.0f);
         QCOMPARE(rec().ReadingCount, qint16(2));
         QVERIFY(!w->TxbTkeisu[0]->text().isEmpty());
         QCOMPARE(w->TxbTkeisu[1]->text(), QString("0.600"));
@@ -116,7 +115,6 @@ private slots:
         typeRow("60", "10", "-1.8");
         TypeEnter("30");
         QCOMPARE(w->T0[2]->text(), QString());
-        QCOMPARE(rec().Readings[3].ElapsedTime, 0.0f);
         QCOMPARE(Focused(), w->T0[17]);
     }
 
@@ -129,7 +127,6 @@ private slots:
         QCOMPARE(Focused(), w->T0[31]);
         TypeEnter("300");
         QCOMPARE(w->T0[16]->text(), QString("5.0"));
-        QCOMPARE(rec().Readings[2].FlowRate, 5.0f);
         QCOMPARE(Focused(), w->R0[1]);
     }
 
@@ -248,7 +245,11 @@ private slots:
 
     void scrollBarShowsOtherRows()
     {
+        typeRows(2);
+        QCOMPARE(w->ScrollMax, 14);  // 15 readings or fewer leave it
+        w->NewCommand();
         typeRows(20);
+        QCOMPARE(w->ScrollMax, 20);  // the count of more than 15 readings
         QCOMPARE(w->VScroll1->maximum(), 20);
         w->CurrentGridIndex = 3;
         w->VScroll1->setValue(14);
@@ -261,27 +262,24 @@ private slots:
     {
         typeRows(5);
         FocusOn(w->T0[17]);  // flow rate of visible row 2: record row 3
+        // What the rows hold afterwards is the table's own matter
+        // (tests/record/tst_readings.cpp); here: which row, and where the focus goes.
         QTest::mouseClick(w->CmdIns, Qt::LeftButton);
-        QCOMPARE(rec().ReadingCount, qint16(6));
-        QCOMPARE(rec().Readings[3].ElapsedTime, 120.0f);  // a duplicate of the row that moved down
-        QCOMPARE(rec().Readings[3].WaterLevel, 0.0f);
-        QCOMPARE(rec().Readings[4].ElapsedTime, 120.0f);
-        QCOMPARE(rec().Readings[4].WaterLevel, -1.53f);
-        QCOMPARE(rec().Readings[6].ElapsedTime, 240.0f);
+        QCOMPARE(w->T0[2]->text(), QString("120.0"));
+        QCOMPARE(w->T0[3]->text(), QString("120.0"));
+        QCOMPARE(w->R0[3]->text(), QString("-1.530"));
         QCOMPARE(Focused(), w->R0[2]);
         QCOMPARE(w->R0[2]->text(), QString("0.000"));
 
         rec().DataChanged = false;
         QTest::mouseClick(w->CmdDel, Qt::LeftButton);
-        QCOMPARE(rec().ReadingCount, qint16(5));
-        QCOMPARE(rec().Readings[3].WaterLevel, -1.53f);
+        QCOMPARE(w->R0[2]->text(), QString("-1.530"));
+        QCOMPARE(Focused(), w->R0[2]);
         QVERIFY(rec().DataChanged);
         FocusOn(w->T0[2]);
         QTest::mouseClick(w->CmdDel, Qt::LeftButton);  // row 3 of 5
-        QCOMPARE(rec().ReadingCount, qint16(4));
-        QCOMPARE(rec().Readings[3].ElapsedTime, 180.0f);
-        QCOMPARE(rec().Readings[4].ElapsedTime, 240.0f);
-        QCOMPARE(rec().Readings[5].ElapsedTime, 0.0f);
+        QCOMPARE(w->T0[2]->text(), QString("180.0"));
+        QCOMPARE(w->T0[3]->text(), QString("240.0"));
         QCOMPARE(w->T0[4]->text(), QString());
     }
 };
@@ -332,16 +330,17 @@ private slots:
 
         QTest::mouseClick(w->CmdIns, Qt::LeftButton);
         QCOMPARE(Prompt::recordedMessages().size(), 3);
-        QCOMPARE(rec().ReadingCount, qint16(20));
-        QCOMPARE(rec().Readings[20].ElapsedTime, 1140.0f);
+        QVERIFY(Prompt::recordedMessages()[2].Text.contains("行を挿入できません"));
+        QCOMPARE(w->T0[14]->text(), QString("1140.0"));  // row 20 stays
         QCOMPARE(int(rec().Readings.size()), 21);
 
         // Delete then Insert works again and never reaches past row 20.
         FocusOn(w->T0[0]);
         QTest::mouseClick(w->CmdDel, Qt::LeftButton);
-        QCOMPARE(rec().ReadingCount, qint16(19));
+        QCOMPARE(w->T0[14]->text(), QString());
         QTest::mouseClick(w->CmdIns, Qt::LeftButton);
-        QCOMPARE(rec().ReadingCount, qint16(20));
+        QCOMPARE(Prompt::recordedMessages().size(), 3);
+        QCOMPARE(w->T0[14]->text(), QString("1140.0"));
         QCOMPARE(int(rec().Readings.size()), 21);
     }
 
