@@ -55,10 +55,10 @@ void FrmMelkoMa::NewRecord()
 {
     MelkoState &m = MdlMelko();
     TestRecord &r = m.Record;
-    r.Loading = true;
     const QDate today = QDate::currentDate();
     ResetForNewRecord(r, m.Settings.MaxData, today);
-    r.TitleName = QStringLiteral("新規データ");
+    // The record is new; what follows only shows it.
+    r.Loading = true;
     SetWindowTitleText();
 
     TxbSikenbi->setText(NewRecordDate(today));
@@ -71,15 +71,8 @@ void FrmMelkoMa::NewRecord()
     TxbPWL[5]->clear();
     TxbKyoukai[0]->clear();
     TxbKyoukai[1]->clear();
-    r.BoundaryDistance[0].clear();
-    r.BoundaryDistance[1].clear();
-    r.Remarks.clear();
     TxtKiji->clear();
     clearGraph();
-
-    ClearTestResults(r);
-    r.LevelAxisTop = 0;
-    r.LevelAxisBottom = 0;
 
     RowOffset = 0;
     for (int v = 0; v < 15; ++v) {
@@ -91,14 +84,13 @@ void FrmMelkoMa::NewRecord()
         }
     }
     ScrollMax = 14;
-    r.ReadingCount = 1;
-    r.SavePath.clear();
     {
         const QSignalBlocker block(VScroll1);
         VScroll1->setMaximum(14);
         VScroll1->setValue(14);
         VScroll1->setEnabled(false);
     }
+    // The boxes filled above stored themselves and marked the record changed.
     r.Loading = false;
     r.DataChanged = false;
 }

@@ -1,4 +1,5 @@
 #include "newrecord.h"
+#include "evaluate.h"
 
 QString NewRecordDate(const QDate &today)
 {
@@ -19,10 +20,7 @@ void ResetForNewRecord(TestRecord &rec, int maxData, const QDate &today)
     rec.BoundaryDistance[0].clear();
     rec.BoundaryDistance[1].clear();
     rec.Remarks.clear();
-    rec.FlowQ0 = rec.HeadS0 = rec.Conductivity = 0;
-    rec.KMantissaText.clear();
-    rec.KExponentText.clear();
-    rec.KText.clear();
+    ClearTestResults(rec);
     rec.LevelAxisTop = rec.LevelAxisBottom = 0;
     rec.ReadingCount = 1;
     rec.SavePath.clear();
