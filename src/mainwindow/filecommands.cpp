@@ -2,6 +2,7 @@
 // prompt, the units with their optional conversion, and the menu items that
 // open the other windows.
 #include "frmmelkoma.h"
+#include "readingsgrid.h"
 #include "canvas/canvas.h"
 #include "dialogs/dialogsentry.h"
 #include "dialogs/prompt.h"
@@ -74,22 +75,7 @@ void FrmMelkoMa::NewRecord()
     TxtKiji->clear();
     clearGraph();
 
-    RowOffset = 0;
-    for (int v = 0; v < 15; ++v) {
-        Dno[v]->setText(QString::number(v + 1));
-        const bool inTable = rowInTable(v + 1);
-        for (QLineEdit *b : {T0[v], T0[15 + v], T0[30 + v], R0[v]}) {
-            b->clear();
-            b->setEnabled(inTable);
-        }
-    }
-    ScrollMax = 14;
-    {
-        const QSignalBlocker block(VScroll1);
-        VScroll1->setMaximum(14);
-        VScroll1->setValue(14);
-        VScroll1->setEnabled(false);
-    }
+    Grid->ShowNewRecord();
     // The boxes filled above stored themselves and marked the record changed.
     r.Loading = false;
     r.DataChanged = false;
@@ -179,11 +165,11 @@ bool FrmMelkoMa::OpenTestFile(const QString &path)
     r.TitleName = r.OpenPath;
     r.SavePath = r.OpenPath;
     ShowRecord();
-    RowOffset = 0;
+    Grid->RowOffset = 0;
     RefreshGrid();
     // The box the user was in now shows the file: leaving it is no entry
     // (it would store a shown, rounded value over the one read).
-    if (QWidget *f = QApplication::focusWidget(); f && gridIndex(f) >= 0)
+    if (QWidget *f = QApplication::focusWidget(); f && Grid->Index(f) >= 0)
         m_committed = f;
     focusWidget(TxbWName[1]);
     evaluateRecord();
@@ -359,7 +345,7 @@ bool FrmMelkoMa::confirmRowsKept()
         WindowTitleText, Prompt::Buttons::YesNo, Prompt::Icon::Warning, 1);
     if (a == Prompt::Answer::Yes)
         return true;
-    showGridRow(gap);
+    Grid->ShowRow(gap);
     return false;
 }
 
@@ -453,9 +439,7 @@ void FrmMelkoMa::UpdateUnitCaptions()
     TestRecord &r = MdlMelko().Record;
     const QString t = TimeUnitName(r.TimeUnit);
     const QString q = QuantityUnitName(r.QuantityUnit);
-    Label4->setText(QStringLiteral("経過時間(") + t + QStringLiteral(")(&T)"));
-    Label5->setText(t + QStringLiteral("流量(") + q + QStringLiteral("/") + t + QStringLiteral(")"));
-    Label8->setText(QStringLiteral("全流量(") + q + QStringLiteral(")"));
+    Grid->ShowUnitCaptions(t, q);
     Label18->setText(QStringLiteral("時間　ｔ (") + t + QStringLiteral(")"));
 
     if (m.Settings.UnitConversion != 1)
@@ -511,10 +495,8 @@ void FrmMelkoMa::OptionsCommand()
         return;
     // A new table size: the grid starts again at the top; the readings the
     // options window carried over are counted again by RefreshGrid.
-    if (rec().maxData() != before) {
-        RowOffset = 0;
-        ScrollMax = 14;
-    }
+    if (rec().maxData() != before)
+        Grid->ToTop();
     RefreshGrid();
     DrawGraph();
 }

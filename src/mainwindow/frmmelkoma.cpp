@@ -1,4 +1,5 @@
 #include "frmmelkoma.h"
+#include "readingsgrid.h"
 #include "canvas/canvas.h"
 #include "dialogs/prompt.h"
 #include "record/evaluate.h"
@@ -59,14 +60,12 @@ FrmMelkoMa::FrmMelkoMa(QWidget *parent) : QMainWindow(parent), m_tw(screenDpi())
     }
 
     rec.TitleName = QStringLiteral("新規データ");
-    RowOffset = 0;
-    ScrollMax = 14;
+    Grid->ToTop();
     rec.OpenPath.clear();
     rec.SavePath.clear();
 
     rec.Loading = true;
-    CmdIns->setEnabled(false);
-    CmdDel->setEnabled(false);
+    Grid->SetRowButtonsEnabled(false);
     OptWR[1]->setChecked(true);
     OptPackr[0]->setChecked(true);
     OptHkTime[rec.EquilibriumTiming == 1 ? 1 : 0]->setChecked(true);
@@ -91,6 +90,40 @@ FrmMelkoMa::FrmMelkoMa(QWidget *parent) : QMainWindow(parent), m_tw(screenDpi())
 
 FrmMelkoMa::~FrmMelkoMa() = default;
 
+void FrmMelkoMa::connectGrid()
+{
+    // The grid's boxes take part in the window's focus handling as the
+    // header's do: one leave per entry, whichever of the two it is in.
+    for (QLineEdit *box : Grid->T0)
+        box->installEventFilter(this);
+    for (QLineEdit *box : Grid->R0)
+        box->installEventFilter(this);
+    connect(Grid, &ReadingsGrid::evaluated, this, &FrmMelkoMa::DrawGraph);
+    connect(Grid, &ReadingsGrid::rowDeleted, this, [this] {
+        // Once the last level is gone the evaluation leaves the axes of the
+        // deleted readings: the graph and s0 of those must not stay on screen.
+        const TestRecord &rc = MdlMelko().Record;
+        bool anyLevel = false;
+        for (int i = 1; i <= qMin<int>(rc.ReadingCount, rc.maxData()) && !anyLevel; ++i)
+            anyLevel = rc.Readings[size_t(i)].WaterLevel != 0;
+        if (anyLevel)
+            DrawGraph();
+        else
+            clearGraph();
+    });
+    connect(Grid, &ReadingsGrid::methodChosen, this, [this](int method) { OptPackr[method]->setChecked(true); });
+}
+
+void FrmMelkoMa::RefreshGrid()
+{
+    Grid->RefreshGrid();
+}
+
+void FrmMelkoMa::evaluateRecord()
+{
+    Grid->EvaluateRecord();
+}
+
 Canvas *FrmMelkoMa::GraphCanvas() const
 {
     return m_testCanvas ? m_testCanvas : static_cast<Canvas *>(Picture1->canvas());
@@ -106,7 +139,7 @@ void FrmMelkoMa::SetWindowTitleText()
 bool FrmMelkoMa::eventFilter(QObject *watched, QEvent *event)
 {
     const int field = headerField(watched);
-    const int grid = field < 0 ? gridIndex(watched) : -1;
+    const int grid = field < 0 ? Grid->Index(watched) : -1;
     if (field < 0 && grid < 0)
         return QMainWindow::eventFilter(watched, event);
     auto *w = static_cast<QWidget *>(watched);
@@ -126,7 +159,7 @@ bool FrmMelkoMa::eventFilter(QObject *watched, QEvent *event)
             if (field >= 0)
                 headerFocusIn(field);
             else
-                gridFocusIn(grid);
+                Grid->FocusIn(grid);
             // A click puts the caret where the mouse is after the focus has
             // arrived; select again once it has, so that typing replaces the
             // text ("5" into "0.00" must give 5, not 50.00).
@@ -144,13 +177,13 @@ bool FrmMelkoMa::eventFilter(QObject *watched, QEvent *event)
             if (field >= 0)
                 headerLeave(field);
             else
-                gridLeave(grid);
+                Grid->Leave(grid);
         }
         return true;
     }
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
-        const bool handled = field >= 0 ? headerKey(field, key) : gridKey(grid, key);
+        const bool handled = field >= 0 ? headerKey(field, key) : Grid->Key(grid, key);
         if (!handled && m_committed == w)
             m_committed = nullptr;
         return handled;
@@ -167,11 +200,11 @@ void FrmMelkoMa::CommitFocusedEntry()
     if (!w || m_committed == w)
         return;
     const int field = headerField(w);
-    const int grid = field < 0 ? gridIndex(w) : -1;
+    const int grid = field < 0 ? Grid->Index(w) : -1;
     if (field >= 0)
         headerLeave(field);
     else if (grid >= 0)
-        gridLeave(grid);
+        Grid->Leave(grid);
     else
         return;
     m_committed = w;

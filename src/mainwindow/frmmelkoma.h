@@ -2,7 +2,8 @@
 // The main window FrmMelkoMa: the header fields of the test, the readings
 // grid, the h–t graph with s0 and k, the unit and form choices, the menus
 // and the toolbar. The record itself lives in MdlMelko(); the window keeps
-// only the grid's position and the history lists.
+// only the history lists, and its grid (readingsgrid.h) where it stands over
+// the readings.
 // The names of its controls (TxbSikenbi, OptHkTime …) are explained in
 // docs/glossary.md.
 #include <QMainWindow>
@@ -27,6 +28,7 @@ class GraphBox;
 struct FileError;
 enum class ReadResult;
 struct TestRecord;
+class ReadingsGrid;
 
 // "透水試験（定常法）": the window's caption, and the title of its messages.
 extern const QString WindowTitleText;
@@ -90,15 +92,7 @@ public:
     QRadioButton *OptWR[2] = {};
     QRadioButton *OptJGSver[2] = {};
     QRadioButton *OptTani[5] = {};
-    QLineEdit *T0[45] = {};
-    QLineEdit *R0[15] = {};
-    QLineEdit *Dno[15] = {};
-    QPushButton *CmdIns = nullptr;
-    QPushButton *CmdDel = nullptr;
-    QScrollBar *VScroll1 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *Label5 = nullptr;
-    QLabel *Label8 = nullptr;
+    ReadingsGrid *Grid = nullptr;  // T0, R0, Dno, CmdIns, CmdDel, VScroll1 and the column heads
     QLabel *Label18 = nullptr;
     QLabel *LabelX2 = nullptr;
     QLabel *LabelY1 = nullptr;
@@ -112,9 +106,6 @@ public:
             *mnuPrnSet = nullptr, *mnuOption = nullptr, *mnuReadme = nullptr, *mnuAbout = nullptr;
 
     // --- window values
-    int RowOffset = 0;
-    int ScrollMax = 14;  // the largest RowOffset + 14 the user may scroll to
-    int CurrentGridIndex = 0;  // T0 index 0-44, or R0 index 0-14
     HistoryLists History;
 
     // The canvas DrawGraph draws on: Picture1's, unless a test puts its own.
@@ -161,29 +152,7 @@ private:
     void focusWidget(QWidget *w);
     QWidget *m_fields[FieldCount] = {};
 
-    // readings grid (readingsgrid.cpp)
-    int gridIndex(QObject *w) const;  // 0-44 T0, 100-114 R0, -1 other
-    int recordRow(int visibleRow) const { return visibleRow + RowOffset + 1; }
-    bool rowInTable(int r) const;
-    void gridFocusIn(int index);
-    void gridLeave(int index);
-    bool gridKey(int index, QKeyEvent *key);
-    void gridChanged(int index);
-    void focusT0(int k);
-    void focusR0(int v);
-    bool scrollDown();   // one row; false when it cannot move
-    bool scrollUp();
-    void tellTableFull();
-    void methodCheck(int r);
-    void scrollBarMoved(int value);
-    void storeFocusedBox();  // before the rows move under the focused box
-    void insertRow();
-    void deleteRow();
-    int scrollLimit() const;  // the largest RowOffset + 14 the table allows
-    void showGridRow(int row);  // scrolls a record row into view, focus on its time
-
-    // EvaluateTest on the record; more than 15 readings set the grid's
-    // ScrollMax to their count.
+    // EvaluateTest on the record, the grid following the count.
     void evaluateRecord();
 
     // units and files (filecommands.cpp)
@@ -205,8 +174,6 @@ private:
     TwipScale m_tw;
     Canvas *m_testCanvas = nullptr;
     QWidget *m_committed = nullptr;  // entry whose leave handling a command already ran
-    bool m_inCommand = false;        // leave handling of a command's own commit
-    bool m_refreshing = false;       // the program fills the grid
     bool m_closing = false;
 };
 

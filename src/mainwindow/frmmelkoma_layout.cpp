@@ -1,5 +1,6 @@
 // The form of FrmMelkoMa as it was drawn: every position and size in twips.
 #include "frmmelkoma.h"
+#include "readingsgrid.h"
 #include "canvas/canvas.h"
 #include "dialogs/entrybox.h"
 
@@ -200,45 +201,7 @@ void FrmMelkoMa::buildForm()
     TxtKiji->setTabChangesFocus(true);
     kijiCap->setBuddy(TxtKiji);
 
-    const auto head = Qt::AlignHCenter | Qt::AlignBottom;
-    label(QStringLiteral("No."), 6405, 1560, 450, 630, head);
-    Label4 = label(QStringLiteral("経過時間(秒)(&T)"), 6885, 1560, 735, 630, head);
-    Label5 = label(QStringLiteral("秒流量(cc/秒)"), 7680, 1560, 735, 630, head);
-    Label8 = label(QStringLiteral("全流量(cc)"), 8430, 1560, 915, 630, head);
-    auto *levelHead = label(QStringLiteral("孔内水位ｈ GL m (&L)"), 9405, 1560, 780, 630, head);
-    for (QLabel *h : {Label4, Label5, Label8, levelHead})
-        h->setWordWrap(true);
-
-    for (int v = 0; v < 15; ++v) {
-        const int top = 2220 + 270 * v;
-        Dno[v] = textBox(6405, top, 450, 270, right);
-        Dno[v]->setReadOnly(true);
-        Dno[v]->setFocusPolicy(Qt::NoFocus);
-        QPalette p = Dno[v]->palette();
-        p.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
-        Dno[v]->setPalette(p);
-        T0[v] = textBox(6885, top, 735, 270, right);
-        T0[15 + v] = textBox(7680, top, 735, 270, right);
-        T0[30 + v] = textBox(8430, top, 915, 270, right);
-        R0[v] = textBox(9405, top, 780, 270, right);
-    }
-    Label4->setBuddy(T0[0]);
-    levelHead->setBuddy(R0[0]);
-
-    VScroll1 = new QScrollBar(Qt::Vertical, m_form);
-    VScroll1->setGeometry(m_tw.rect(10305, 2220, 255, 4050));
-    VScroll1->setMinimum(14);
-    VScroll1->setMaximum(14);
-    VScroll1->setPageStep(10);
-    VScroll1->setSingleStep(1);
-    // The grid keeps the focus while the bar moves it: the box the user was
-    // in is stored first (see scrollBarMoved).
-    VScroll1->setFocusPolicy(Qt::NoFocus);
-
-    CmdIns = new QPushButton(QStringLiteral("挿入(&I)"), m_form);
-    CmdIns->setGeometry(m_tw.rect(7620, 6330, 855, 330));
-    CmdDel = new QPushButton(QStringLiteral("削除(&R)"), m_form);
-    CmdDel->setGeometry(m_tw.rect(8535, 6330, 855, 330));
+    Grid = new ReadingsGrid(m_tw, m_committed, m_form);
 
     g = frame(m_form, m_tw, QStringLiteral("水量単位(&Q)"), 6405, 6780, 2400, 1230);
     QFont raisedFont = font();
@@ -298,10 +261,10 @@ void FrmMelkoMa::buildForm()
         if (w != TxtKiji)
             chain(w);
     for (int v = 0; v < 15; ++v) {
-        chain(T0[v]);
-        chain(T0[15 + v]);
-        chain(T0[30 + v]);
-        chain(R0[v]);
+        chain(Grid->T0[v]);
+        chain(Grid->T0[15 + v]);
+        chain(Grid->T0[30 + v]);
+        chain(Grid->R0[v]);
     }
     chain(TxtKiji);
 }

@@ -1,6 +1,7 @@
 // The header fields: what each stores, when, how it is formatted on leaving,
 // and how Enter and the arrow keys walk through the form.
 #include "frmmelkoma.h"
+#include "readingsgrid.h"
 #include "record/evaluate.h"
 #include "record/mdlmelko.h"
 #include "record/numfmt.h"
@@ -110,8 +111,7 @@ void FrmMelkoMa::headerFocusIn(int field)
         cur.movePosition(QTextCursor::Start);
         t->setTextCursor(cur);
     }
-    CmdIns->setEnabled(false);
-    CmdDel->setEnabled(false);
+    Grid->SetRowButtonsEnabled(false);
 }
 
 void FrmMelkoMa::headerLeave(int field)
@@ -240,7 +240,7 @@ bool FrmMelkoMa::headerKey(int field, QKeyEvent *key)
         FPWL5, FTdep0, FPWL1, FPWL3, FPWL2, FKyoukai0, -1};
     if (up) {
         if (field == FWName0)
-            focusR0(14);
+            Grid->FocusEntry(114);  // R0(14)
         else
             focusWidget(m_fields[back[field]]);
         return true;
@@ -250,7 +250,7 @@ bool FrmMelkoMa::headerKey(int field, QKeyEvent *key)
         return true;
     }
     if (field == FKyoukai1) {
-        focusT0(0);
+        Grid->FocusEntry(0);
         return true;
     }
     focusWidget(m_fields[forward[field]]);

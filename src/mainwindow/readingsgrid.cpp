@@ -1,7 +1,11 @@
 // The readings grid: 15 visible rows over the record's table, the keys that
-// walk through it, flow rate and volume derived from each other, Insert and
-// Delete, and the check of the first level steps against the test method.
+// walk through it, flow rate and volume shown as the record derives them,
+// Insert and Delete, and the check of the first level steps against the
+// test method.
+#include "readingsgrid.h"
+#include "formwidgets.h"
 #include "frmmelkoma.h"
+#include "dialogs/entrybox.h"
 #include "dialogs/prompt.h"
 #include "record/evaluate.h"
 #include "record/mdlmelko.h"
@@ -11,15 +15,19 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace {
 TestRecord &rec() { return MdlMelko().Record; }
-constexpr int LevelBase = 100;  // gridIndex of R0(v) is LevelBase + v
+constexpr int LevelBase = 100;  // Index of R0(v) is LevelBase + v
+
+// The grid's place on the form, in twips: from the column heads to the
+// buttons, from the numbers to the scroll bar.
+constexpr int GridLeft = 6405, GridTop = 1560, GridRight = 10560, GridBottom = 6660;
 
 void setBoxText(QLineEdit *box, const QString &text)
 {
@@ -28,9 +36,135 @@ void setBoxText(QLineEdit *box, const QString &text)
 }
 
 float boxNumber(const QLineEdit *box) { return float(BoxNumber(box->text())); }
+
+void focusBox(QWidget *w)
+{
+    if (w && w->isEnabled())
+        w->setFocus(Qt::OtherFocusReason);
+}
 }  // namespace
 
-int FrmMelkoMa::gridIndex(QObject *w) const
+ReadingsGrid::ReadingsGrid(const TwipScale &tw, QWidget *&committed, QWidget *form)
+    : QWidget(form), m_committed(committed)
+{
+    const QRect area = tw.rect(GridLeft, GridTop, GridRight - GridLeft, GridBottom - GridTop);
+    setGeometry(area);
+    // Each control where the form puts it: the form's own pixel position,
+    // taken relative to the grid.
+    const auto place = [&](QWidget *w, int left, int top, int width, int height) {
+        w->setGeometry(tw.rect(left, top, width, height).translated(-area.topLeft()));
+    };
+    const auto head = Qt::AlignHCenter | Qt::AlignBottom;
+    const auto label = [&](const QString &text, int left, int width) {
+        auto *l = new QLabel(text, this);
+        place(l, left, GridTop, width, 630);
+        l->setAlignment(head);
+        return l;
+    };
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    const auto textBox = [&](int left, int top, int width) {
+        auto *e = new QLineEdit(this);
+        place(e, left, top, width, 270);
+        e->setAlignment(right);
+        AllowAnyLength(e);
+        KeepStartInView(e);
+        return e;
+    };
+
+    label(QStringLiteral("No."), 6405, 450);
+    Label4 = label(QStringLiteral("経過時間(秒)(&T)"), 6885, 735);
+    Label5 = label(QStringLiteral("秒流量(cc/秒)"), 7680, 735);
+    Label8 = label(QStringLiteral("全流量(cc)"), 8430, 915);
+    auto *levelHead = label(QStringLiteral("孔内水位ｈ GL m (&L)"), 9405, 780);
+    for (QLabel *h : {Label4, Label5, Label8, levelHead})
+        h->setWordWrap(true);
+
+    for (int v = 0; v < 15; ++v) {
+        const int top = 2220 + 270 * v;
+        Dno[v] = textBox(6405, top, 450);
+        Dno[v]->setReadOnly(true);
+        Dno[v]->setFocusPolicy(Qt::NoFocus);
+        QPalette p = Dno[v]->palette();
+        p.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+        Dno[v]->setPalette(p);
+        T0[v] = textBox(6885, top, 735);
+        T0[15 + v] = textBox(7680, top, 735);
+        T0[30 + v] = textBox(8430, top, 915);
+        R0[v] = textBox(9405, top, 780);
+    }
+    Label4->setBuddy(T0[0]);
+    levelHead->setBuddy(R0[0]);
+
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    place(VScroll1, 10305, 2220, 255, 4050);
+    VScroll1->setMinimum(14);
+    VScroll1->setMaximum(14);
+    VScroll1->setPageStep(10);
+    VScroll1->setSingleStep(1);
+    // The grid keeps the focus while the bar moves it: the box the user was
+    // in is stored first (see scrollBarMoved).
+    VScroll1->setFocusPolicy(Qt::NoFocus);
+
+    CmdIns = new QPushButton(QStringLiteral("挿入(&I)"), this);
+    place(CmdIns, 7620, 6330, 855, 330);
+    CmdDel = new QPushButton(QStringLiteral("削除(&R)"), this);
+    place(CmdDel, 8535, 6330, 855, 330);
+
+    for (int k = 0; k < 45; ++k)
+        connect(T0[k], &QLineEdit::textChanged, this, [this, k] { changed(k); });
+    for (int v = 0; v < 15; ++v)
+        connect(R0[v], &QLineEdit::textChanged, this, [this, v] { changed(LevelBase + v); });
+    connect(VScroll1, &QScrollBar::valueChanged, this, &ReadingsGrid::scrollBarMoved);
+    connect(CmdIns, &QPushButton::clicked, this, &ReadingsGrid::insertRow);
+    connect(CmdDel, &QPushButton::clicked, this, &ReadingsGrid::deleteRow);
+}
+
+void ReadingsGrid::ShowNewRecord()
+{
+    RowOffset = 0;
+    for (int v = 0; v < 15; ++v) {
+        Dno[v]->setText(QString::number(v + 1));
+        const bool inTable = rowInTable(v + 1);
+        for (QLineEdit *b : {T0[v], T0[15 + v], T0[30 + v], R0[v]}) {
+            b->clear();
+            b->setEnabled(inTable);
+        }
+    }
+    ScrollMax = 14;
+    const QSignalBlocker block(VScroll1);
+    VScroll1->setMaximum(14);
+    VScroll1->setValue(14);
+    VScroll1->setEnabled(false);
+}
+
+void ReadingsGrid::ToTop()
+{
+    RowOffset = 0;
+    ScrollMax = 14;
+}
+
+void ReadingsGrid::ShowUnitCaptions(const QString &t, const QString &q)
+{
+    Label4->setText(QStringLiteral("経過時間(") + t + QStringLiteral(")(&T)"));
+    Label5->setText(t + QStringLiteral("流量(") + q + QStringLiteral("/") + t + QStringLiteral(")"));
+    Label8->setText(QStringLiteral("全流量(") + q + QStringLiteral(")"));
+}
+
+void ReadingsGrid::SetRowButtonsEnabled(bool enabled)
+{
+    CmdIns->setEnabled(enabled);
+    CmdDel->setEnabled(enabled);
+}
+
+void ReadingsGrid::FocusEntry(int index)
+{
+    if (index >= LevelBase)
+        focusR0(index - LevelBase);
+    else
+        focusT0(index);
+}
+
+int ReadingsGrid::Index(QObject *w) const
 {
     for (int k = 0; k < 45; ++k)
         if (T0[k] == w)
@@ -41,33 +175,18 @@ int FrmMelkoMa::gridIndex(QObject *w) const
     return -1;
 }
 
-bool FrmMelkoMa::rowInTable(int r) const
+bool ReadingsGrid::rowInTable(int r) const
 {
     return r >= 1 && r <= rec().maxData();
 }
 
-int FrmMelkoMa::scrollLimit() const
+int ReadingsGrid::scrollLimit() const
 {
     // The bottom visible row, ScrollMax + 1, never lies beyond the table.
     return qMax(14, qMin(ScrollMax, rec().maxData() - 1));
 }
 
-void FrmMelkoMa::connectGrid()
-{
-    for (int k = 0; k < 45; ++k) {
-        T0[k]->installEventFilter(this);
-        connect(T0[k], &QLineEdit::textChanged, this, [this, k] { gridChanged(k); });
-    }
-    for (int v = 0; v < 15; ++v) {
-        R0[v]->installEventFilter(this);
-        connect(R0[v], &QLineEdit::textChanged, this, [this, v] { gridChanged(LevelBase + v); });
-    }
-    connect(VScroll1, &QScrollBar::valueChanged, this, &FrmMelkoMa::scrollBarMoved);
-    connect(CmdIns, &QPushButton::clicked, this, &FrmMelkoMa::insertRow);
-    connect(CmdDel, &QPushButton::clicked, this, &FrmMelkoMa::deleteRow);
-}
-
-void FrmMelkoMa::gridChanged(int index)
+void ReadingsGrid::changed(int index)
 {
     // The grid showing the record (scrolling, a refresh) is no edit, even
     // where a shown value is the stored one rounded.
@@ -93,40 +212,40 @@ void FrmMelkoMa::gridChanged(int index)
         r.DataChanged = true;
 }
 
-void FrmMelkoMa::focusT0(int k)
+void ReadingsGrid::focusT0(int k)
 {
     if (!rowInTable(recordRow(k % 15))) {
         tellTableFull();
         return;
     }
-    focusWidget(T0[k]);
+    focusBox(T0[k]);
 }
 
-void FrmMelkoMa::focusR0(int v)
+void ReadingsGrid::focusR0(int v)
 {
     if (!rowInTable(recordRow(v))) {
         tellTableFull();
         return;
     }
-    focusWidget(R0[v]);
+    focusBox(R0[v]);
 }
 
-void FrmMelkoMa::tellTableFull()
+void ReadingsGrid::tellTableFull()
 {
-    Prompt::message(this,
+    Prompt::message(window(),
                     QStringLiteral("最大データ数（%1）に達しているため、これより先の行には入力できません。\r\n"
                                    "最大データ数はオプションで変更できます。")
                         .arg(rec().maxData()),
                     WindowTitleText, Prompt::Buttons::Ok, Prompt::Icon::Information);
 }
 
-void FrmMelkoMa::gridFocusIn(int index)
+void ReadingsGrid::FocusIn(int index)
 {
     if (index >= LevelBase) {
         const int v = index - LevelBase;
         // A level cannot be entered before its time.
         if (T0[v]->text().isEmpty()) {
-            focusWidget(T0[v]);
+            focusBox(T0[v]);
             return;
         }
         CurrentGridIndex = v;
@@ -135,11 +254,10 @@ void FrmMelkoMa::gridFocusIn(int index)
         CurrentGridIndex = index;
         T0[index]->selectAll();
     }
-    CmdIns->setEnabled(true);
-    CmdDel->setEnabled(true);
+    SetRowButtonsEnabled(true);
 }
 
-void FrmMelkoMa::gridLeave(int index)
+void ReadingsGrid::Leave(int index)
 {
     TestRecord &rc = rec();
     const int v = index >= LevelBase ? index - LevelBase : index % 15;
@@ -153,8 +271,8 @@ void FrmMelkoMa::gridLeave(int index)
         setBoxText(R0[v], StoredNumberText(R0[v]->text(), rd.WaterLevel, GridFormats(3)));
         if (T0[v]->text().isEmpty())
             return;
-        evaluateRecord();
-        DrawGraph();
+        EvaluateRecord();
+        emit evaluated();
         methodCheck(r);
         return;
     }
@@ -167,8 +285,8 @@ void FrmMelkoMa::gridLeave(int index)
         else
             setBoxText(box, QString());
         if (rd.WaterLevel != 0) {
-            evaluateRecord();
-            DrawGraph();
+            EvaluateRecord();
+            emit evaluated();
         }
         break;
     case 1: {
@@ -188,7 +306,7 @@ void FrmMelkoMa::gridLeave(int index)
     }
 }
 
-void FrmMelkoMa::methodCheck(int r)
+void ReadingsGrid::methodCheck(int r)
 {
     if (r != 2 && r != 3)
         return;
@@ -200,13 +318,13 @@ void FrmMelkoMa::methodCheck(int r)
     if (pumping ? before >= now : before <= now)
         return;
     const int other = pumping ? 1 : 0;
-    const Prompt::Answer a = Prompt::message(this, MethodNames(other) + QStringLiteral("に変更しますか。"),
+    const Prompt::Answer a = Prompt::message(window(), MethodNames(other) + QStringLiteral("に変更しますか。"),
                                              QStringLiteral("試験方法が違います。"), Prompt::Buttons::YesNo);
     if (a == Prompt::Answer::Yes)
-        OptPackr[other]->setChecked(true);
+        emit methodChosen(other);
 }
 
-bool FrmMelkoMa::scrollDown()
+bool ReadingsGrid::scrollDown()
 {
     if (RowOffset + 14 >= ScrollMax)
         return false;
@@ -219,7 +337,7 @@ bool FrmMelkoMa::scrollDown()
     return true;
 }
 
-bool FrmMelkoMa::scrollUp()
+bool ReadingsGrid::scrollUp()
 {
     if (RowOffset <= 0)
         return false;
@@ -228,7 +346,7 @@ bool FrmMelkoMa::scrollUp()
     return true;
 }
 
-bool FrmMelkoMa::gridKey(int index, QKeyEvent *key)
+bool ReadingsGrid::Key(int index, QKeyEvent *key)
 {
     const int k = key->key();
     const bool shift = key->modifiers() & Qt::ShiftModifier;
@@ -250,7 +368,7 @@ bool FrmMelkoMa::gridKey(int index, QKeyEvent *key)
         } else if (!rowInTable(recordRow(v) + 1)) {
             // The table ends with this row: the level is taken as on leaving
             // the box, and the focus stays.
-            gridLeave(index);
+            Leave(index);
             m_committed = R0[v];
             tellTableFull();
         } else if (v < 14) {
@@ -265,9 +383,9 @@ bool FrmMelkoMa::gridKey(int index, QKeyEvent *key)
             RefreshGrid();
             // The box now shows the next row: leaving it is no entry.
             m_committed = R0[14];
-            focusWidget(T0[14]);
-            evaluateRecord();
-            DrawGraph();
+            focusBox(T0[14]);
+            EvaluateRecord();
+            emit evaluated();
         }
         return true;
     }
@@ -292,7 +410,7 @@ bool FrmMelkoMa::gridKey(int index, QKeyEvent *key)
             level ? focusR0(v + 1) : focusT0(index + 1);
         } else {
             if (box->isModified())
-                gridLeave(index);
+                Leave(index);
             if (scrollDown() && level)
                 R0[14]->selectAll();
         }
@@ -303,7 +421,7 @@ bool FrmMelkoMa::gridKey(int index, QKeyEvent *key)
             level ? focusR0(v - 1) : focusT0(index - 1);
         } else {
             if (box->isModified())
-                gridLeave(index);
+                Leave(index);
             scrollUp();
         }
         return true;
@@ -311,12 +429,12 @@ bool FrmMelkoMa::gridKey(int index, QKeyEvent *key)
     return false;
 }
 
-void FrmMelkoMa::RefreshGrid()
+void ReadingsGrid::RefreshGrid()
 {
     TestRecord &rc = rec();
     // Count first: a row typed since the last evaluation (the bottom row
     // after Enter, the rows of a pumping-test file) must show its level.
-    evaluateRecord();
+    EvaluateRecord();
     const QScopedValueRollback<bool> refreshing(m_refreshing, true);
     for (int v = 0; v < 15; ++v) {
         const int r = recordRow(v);
@@ -352,20 +470,20 @@ void FrmMelkoMa::RefreshGrid()
     VScroll1->setValue(RowOffset + 14);
 }
 
-void FrmMelkoMa::storeFocusedBox()
+void ReadingsGrid::storeFocusedBox()
 {
     // The bar takes no focus, so the box the user was in still has it: what
     // was typed there is stored for the row it shows now, and its leaving
     // later, when it shows another row, is no entry.
     auto *w = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    if (!w || gridIndex(w) < 0)
+    if (!w || Index(w) < 0)
         return;
     if (m_committed != w && w->isModified())
-        gridLeave(gridIndex(w));
+        Leave(Index(w));
     m_committed = w;
 }
 
-void FrmMelkoMa::scrollBarMoved(int value)
+void ReadingsGrid::scrollBarMoved(int value)
 {
     storeFocusedBox();
     RowOffset = qMax(0, value - 14);
@@ -373,7 +491,7 @@ void FrmMelkoMa::scrollBarMoved(int value)
     focusR0(CurrentGridIndex % 15);
 }
 
-void FrmMelkoMa::insertRow()
+void ReadingsGrid::insertRow()
 {
     TestRecord &rc = rec();
     storeFocusedBox();
@@ -382,7 +500,7 @@ void FrmMelkoMa::insertRow()
         return;
     const qint16 before = rc.ReadingCount;
     if (!InsertReading(rc, r0)) {
-        Prompt::message(this,
+        Prompt::message(window(),
                         QStringLiteral("最大データ数（%1）に達しているため、行を挿入できません。\r\n"
                                        "最大データ数はオプションで変更できます。")
                             .arg(rc.maxData()),
@@ -396,7 +514,7 @@ void FrmMelkoMa::insertRow()
     rc.DataChanged = true;
 }
 
-void FrmMelkoMa::deleteRow()
+void ReadingsGrid::deleteRow()
 {
     TestRecord &rc = rec();
     storeFocusedBox();
@@ -407,20 +525,12 @@ void FrmMelkoMa::deleteRow()
     if (ScrollMax > 14)
         --ScrollMax;
     RefreshGrid();
-    // Once the last level is gone the evaluation leaves the axes of the
-    // deleted readings: the graph and s0 of those must not stay on screen.
-    bool anyLevel = false;
-    for (int i = 1; i <= qMin<int>(rc.ReadingCount, rc.maxData()) && !anyLevel; ++i)
-        anyLevel = rc.Readings[size_t(i)].WaterLevel != 0;
-    if (anyLevel)
-        DrawGraph();
-    else
-        clearGraph();
+    emit rowDeleted();
     focusR0(CurrentGridIndex % 15);
     rc.DataChanged = true;
 }
 
-void FrmMelkoMa::showGridRow(int row)
+void ReadingsGrid::ShowRow(int row)
 {
     if (!rowInTable(row))
         return;
@@ -435,10 +545,10 @@ void FrmMelkoMa::showGridRow(int row)
             ScrollMax = row - 1;
     }
     RefreshGrid();
-    focusWidget(T0[row - RowOffset - 1]);
+    focusBox(T0[row - RowOffset - 1]);
 }
 
-void FrmMelkoMa::evaluateRecord()
+void ReadingsGrid::EvaluateRecord()
 {
     TestRecord &rc = rec();
     EvaluateTest(rc, MdlMelko().Settings);

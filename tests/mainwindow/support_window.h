@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <memory>
 #include "mainwindow/frmmelkoma.h"
+#include "mainwindow/readingsgrid.h"
 
 class QWidget;
 

@@ -41,7 +41,7 @@ class TstFileCommands : public QObject {
     }
     void typeTwoReadings()
     {
-        FocusOn(w->T0[0]);
+        FocusOn(w->Grid->T0[0]);
         for (const char *s : {"60", "10", "-1.5", "120", "10", "-1.8"})
             TypeEnter(s);
     }
@@ -68,13 +68,13 @@ private slots:
         QVERIFY(w->OptTani[2]->isChecked());  // m3 and seconds by default
         QVERIFY(w->OptTani[3]->isChecked());
         QVERIFY(w->OptJGSver[0]->isChecked());
-        QVERIFY(!w->CmdIns->isEnabled());
-        QVERIFY(!w->VScroll1->isEnabled());
+        QVERIFY(!w->Grid->CmdIns->isEnabled());
+        QVERIFY(!w->Grid->VScroll1->isEnabled());
         QVERIFY(!w->User1->text().isEmpty());
         QVERIFY(!rec().DataChanged);
-        QCOMPARE(w->Label4->text(), QString("経過時間(ﾄﾝ)(&T)").replace("ﾄﾝ", "秒"));
-        QCOMPARE(w->Label5->text(), QString("秒流量(ﾄﾝ/秒)"));
-        QCOMPARE(w->Label8->text(), QString("全流量(ﾄﾝ)"));
+        QCOMPARE(w->Grid->Label4->text(), QString("経過時間(ﾄﾝ)(&T)").replace("ﾄﾝ", "秒"));
+        QCOMPARE(w->Grid->Label5->text(), QString("秒流量(ﾄﾝ/秒)"));
+        QCOMPARE(w->Grid->Label8->text(), QString("全流量(ﾄﾝ)"));
         QCOMPARE(w->Label18->text(), QString("時間　ｔ (秒)"));
     }
 
@@ -99,22 +99,22 @@ private slots:
         QVERIFY(w->OptTani[4]->isChecked());
         QCOMPARE(w->TxtKiji->toPlainText(), QString("パッカー：ダブル\n注水量はタンク水位から読み取り"));
         QCOMPARE(rec().ReadingCount, qint16(20));
-        QCOMPARE(w->T0[1]->text(), QString("1.0"));
-        QCOMPARE(w->T0[16]->text(), QString("8.2"));
-        QCOMPARE(w->R0[14]->text(), QString("-1.020"));
-        QVERIFY(w->VScroll1->isEnabled());
-        QCOMPARE(w->VScroll1->maximum(), 20);
+        QCOMPARE(w->Grid->T0[1]->text(), QString("1.0"));
+        QCOMPARE(w->Grid->T0[16]->text(), QString("8.2"));
+        QCOMPARE(w->Grid->R0[14]->text(), QString("-1.020"));
+        QVERIFY(w->Grid->VScroll1->isEnabled());
+        QCOMPARE(w->Grid->VScroll1->maximum(), 20);
         QCOMPARE(w->TxbTkeisu[0]->text(), QString("2.08E-5"));
         QCOMPARE(w->TxbTkeisu[1]->text(), QString("2.230"));
-        QCOMPARE(w->Label5->text(), QString("分流量(㍑/分)"));
+        QCOMPARE(w->Grid->Label5->text(), QString("分流量(㍑/分)"));
         QCOMPARE(Focused(), static_cast<QWidget *>(w->TxbWName[1]));
         QVERIFY(!rec().DataChanged);
 
         // Scrolling shows rounded values ("5.1" for 5.13): no edit, nothing changed.
-        w->VScroll1->setValue(20);
-        QCOMPARE(w->RowOffset, 6);
-        QCOMPARE(w->Dno[13]->text(), QString("20"));
-        QCOMPARE(w->T0[28]->text(), QString("5.1"));
+        w->Grid->VScroll1->setValue(20);
+        QCOMPARE(w->Grid->RowOffset, 6);
+        QCOMPARE(w->Grid->Dno[13]->text(), QString("20"));
+        QCOMPARE(w->Grid->T0[28]->text(), QString("5.1"));
         QCOMPARE(rec().Readings[20].FlowRate, 5.13f);
         QVERIFY(!rec().DataChanged);
     }
@@ -124,34 +124,34 @@ private slots:
         // Flow rates of rows 15 to 20 are shown with one decimal.
         open(sample("SAMPLE1.CSE"));
         const float flows[] = {5.14f, 5.14f, 5.13f, 5.13f, 5.13f, 5.13f};
-        FocusOn(w->T0[29]);  // flow rate of row 15
+        FocusOn(w->Grid->T0[29]);  // flow rate of row 15
         for (int i = 0; i < 6; ++i)
             Press(Qt::Key_Down);
-        QCOMPARE(w->RowOffset, 6);
-        QCOMPARE(w->Dno[14]->text(), QString("21"));
-        QCOMPARE(Focused(), w->T0[29]);
-        w->VScroll1->setValue(14);
-        QCOMPARE(w->RowOffset, 0);
-        QCOMPARE(Focused(), w->R0[14]);
+        QCOMPARE(w->Grid->RowOffset, 6);
+        QCOMPARE(w->Grid->Dno[14]->text(), QString("21"));
+        QCOMPARE(Focused(), w->Grid->T0[29]);
+        w->Grid->VScroll1->setValue(14);
+        QCOMPARE(w->Grid->RowOffset, 0);
+        QCOMPARE(Focused(), w->Grid->R0[14]);
         for (int i = 0; i < 6; ++i)
             QCOMPARE(rec().Readings[15 + i].FlowRate, flows[i]);
         QCOMPARE(rec().Readings[15].Volume, 5.14f * 5);
         QVERIFY(!rec().DataChanged);
 
         // What was typed in the box before the bar moved belongs to its row.
-        FocusOn(w->T0[16]);  // flow rate of row 2
+        FocusOn(w->Grid->T0[16]);  // flow rate of row 2
         Type("9");
-        w->VScroll1->setValue(19);
+        w->Grid->VScroll1->setValue(19);
         QCOMPARE(rec().Readings[2].FlowRate, 9.0f);
         QCOMPARE(rec().Readings[2].Volume, 9.0f);
-        QCOMPARE(Focused(), w->R0[1]);
+        QCOMPARE(Focused(), w->Grid->R0[1]);
         QCOMPARE(rec().Readings[7].FlowRate, 5.55f);  // the row the box shows now
         QVERIFY(rec().DataChanged);
     }
 
     void openWhileInTheGridKeepsTheFileValues()
     {
-        FocusOn(w->T0[19]);  // flow rate of row 5: 5.95 in the file, shown with one decimal
+        FocusOn(w->Grid->T0[19]);  // flow rate of row 5: 5.95 in the file, shown with one decimal
         open(sample("SAMPLE1.CSE"));
         QCOMPARE(Focused(), static_cast<QWidget *>(w->TxbWName[1]));
         QCOMPARE(rec().Readings[5].FlowRate, 5.95f);
@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(w->TxbTdep[0]->text(), QString("5.00"));
         QCOMPARE(w->TxbPWL[1]->text(), QString("0.066"));
         QCOMPARE(w->TxbPWL[2]->text(), QString("-2.500"));
-        QCOMPARE(w->R0[9]->text(), QString("-2.910"));
+        QCOMPARE(w->Grid->R0[9]->text(), QString("-2.910"));
         QVERIFY(w->OptTani[0]->isChecked());
         QVERIFY(w->OptTani[3]->isChecked());
         QVERIFY(!w->TxbTkeisu[0]->text().isEmpty());
@@ -183,11 +183,11 @@ private slots:
         QCOMPARE(rec().QuantityUnit, qint16(1));
         QCOMPARE(rec().TimeUnit, qint16(1));
         QCOMPARE(rec().ReadingCount, qint16(7));
-        QCOMPARE(w->T0[16]->text(), QString("9.8"));  // row 2: 9.8 l in one minute
-        QCOMPARE(w->R0[0]->text(), QString("-2.000"));  // the first reading is h0
-        QCOMPARE(w->R0[1]->text(), QString("-3.500"));  // every row shows its level
-        QCOMPARE(w->R0[6]->text(), QString("-3.500"));
-        QCOMPARE(w->R0[7]->text(), QString());
+        QCOMPARE(w->Grid->T0[16]->text(), QString("9.8"));  // row 2: 9.8 l in one minute
+        QCOMPARE(w->Grid->R0[0]->text(), QString("-2.000"));  // the first reading is h0
+        QCOMPARE(w->Grid->R0[1]->text(), QString("-3.500"));  // every row shows its level
+        QCOMPARE(w->Grid->R0[6]->text(), QString("-3.500"));
+        QCOMPARE(w->Grid->R0[7]->text(), QString());
         const QByteArray before = fx.readFile("site.AQT");
 
         // Save does not write the test layout over the other program's file.
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(rec().SurveyName, QString("○○川護岸改修に伴う地質調査業務"));
         QCOMPARE(rec().ReadingCount, qint16(20));
         QCOMPARE(rec().Readings[2].FlowRate, 8.2f);
-        QCOMPARE(w->T0[16]->text(), QString("8.2"));
+        QCOMPARE(w->Grid->T0[16]->text(), QString("8.2"));
         QCOMPARE(w->TxbTkeisu[0]->text(), QString("2.08E-5"));
         QVERIFY(!rec().DataChanged);
     }
@@ -375,7 +375,7 @@ private slots:
         // Save writes in place, also with a lower-case extension, without a dialog.
         QFile::rename(path, fx.path("test1.cse"));
         rec().SavePath = fx.path("test1.cse");
-        FocusOn(w->R0[1]);
+        FocusOn(w->Grid->R0[1]);
         TypeEnter("-1.9");
         QVERIFY(rec().DataChanged);
         const int dialogs = int(Prompt::recordedFileRequests().size());
@@ -466,11 +466,11 @@ private slots:
             w->SaveAsCommand();
         }
         const QByteArray before = fx.readFile("rows.CSE");
-        FocusOn(w->T0[0]);
+        FocusOn(w->Grid->T0[0]);
         for (int i = 0; i < 5; ++i)
             for (const QString &s : {QString::number(i * 60), QString("10"), QString::number(-1.5 - 0.1 * i)})
                 TypeEnter(s);
-        FocusOn(w->T0[2]);
+        FocusOn(w->Grid->T0[2]);
         Type("30");  // row 3: before row 2's 60, refused when the command takes it
         Prompt::clearRecorded();
         const bool exits = command == "exit" || command == "new";
@@ -490,7 +490,7 @@ private slots:
         else
             w->NewCommand();
 
-        QCOMPARE(w->T0[2]->text(), QString());
+        QCOMPARE(w->Grid->T0[2]->text(), QString());
         const QList<Prompt::MessageRequest> &asked = Prompt::recordedMessages();
         QCOMPARE(asked.size(), exits ? 2 : 1);
         const Prompt::MessageRequest &m = asked.last();
@@ -502,14 +502,14 @@ private slots:
             QCOMPARE(fx.readFile("rows.CSE"), before);
             QVERIFY(rec().DataChanged);
             QVERIFY(!ended);
-            QCOMPARE(Focused(), w->T0[2]);
+            QCOMPARE(Focused(), w->Grid->T0[2]);
             QCOMPARE(rec().Readings[5].WaterLevel, -1.9f);
-            QCOMPARE(w->R0[4]->text(), QString("-1.900"));
+            QCOMPARE(w->Grid->R0[4]->text(), QString("-1.900"));
             if (command == "save as")
                 QVERIFY(Prompt::recordedFileRequests().isEmpty());
             // The time typed there now counts, and the rows below it with it.
             TypeEnter("130");
-            QCOMPARE(w->T0[2]->text(), QString("130.0"));
+            QCOMPARE(w->Grid->T0[2]->text(), QString("130.0"));
             QCOMPARE(rec().Readings[3].ElapsedTime, 130.0f);
             QCOMPARE(rec().ReadingCount, qint16(5));
         } else {
@@ -559,7 +559,7 @@ private slots:
     void newAfterASavedRecord()
     {
         open(sample("SAMPLE1.CSE"));
-        FocusOn(w->T0[3]);
+        FocusOn(w->Grid->T0[3]);
         w->NewCommand();
         QCOMPARE(w->windowTitle(), Title + "新規データ");
         QCOMPARE(w->TxbWName[0]->currentText(), QString("○○川護岸改修に伴う地質調査業務"));
@@ -567,12 +567,12 @@ private slots:
         QCOMPARE(w->TxbSikenbi->text(), NewRecordDate(QDate::currentDate()));
         QCOMPARE(w->TxbPWL[1]->text(), QString("0.066"));
         QCOMPARE(w->TxbPWL[3]->text(), QString("0.50"));  // pipe-top height kept
-        QCOMPARE(w->T0[1]->text(), QString());
-        QCOMPARE(w->R0[0]->text(), QString());
-        QCOMPARE(w->Dno[14]->text(), QString("15"));
+        QCOMPARE(w->Grid->T0[1]->text(), QString());
+        QCOMPARE(w->Grid->R0[0]->text(), QString());
+        QCOMPARE(w->Grid->Dno[14]->text(), QString("15"));
         QCOMPARE(w->TxbTkeisu[0]->text(), QString());
         QCOMPARE(w->TxbTkeisu[1]->text(), QString());
-        QVERIFY(!w->VScroll1->isEnabled());
+        QVERIFY(!w->Grid->VScroll1->isEnabled());
         QCOMPARE(rec().ReadingCount, qint16(1));
         QCOMPARE(rec().SavePath, QString());
         QVERIFY(!rec().DataChanged);
@@ -595,25 +595,25 @@ private slots:
         TypeEnter("180");
         Type("10");
         QTest::mouseClick(w->OptTani[4], Qt::LeftButton);  // minutes
-        QCOMPARE(w->Label5->text(), QString("分流量(cc/分)"));
-        QCOMPARE(w->Label4->text(), QString("経過時間(分)(&T)"));
+        QCOMPARE(w->Grid->Label5->text(), QString("分流量(cc/分)"));
+        QCOMPARE(w->Grid->Label4->text(), QString("経過時間(分)(&T)"));
         QCOMPARE(w->Label18->text(), QString("時間　ｔ (分)"));
         if (conversion) {
-            QCOMPARE(w->T0[0]->text(), QString("1.0"));
-            QCOMPARE(w->T0[1]->text(), QString("2.0"));
-            QCOMPARE(w->T0[15]->text(), QString("600.0"));
-            QCOMPARE(w->T0[16]->text(), QString("600.0"));
-            QCOMPARE(w->T0[2]->text(), QString("3.0"));
-            QCOMPARE(w->T0[17]->text(), QString("600.0"));
+            QCOMPARE(w->Grid->T0[0]->text(), QString("1.0"));
+            QCOMPARE(w->Grid->T0[1]->text(), QString("2.0"));
+            QCOMPARE(w->Grid->T0[15]->text(), QString("600.0"));
+            QCOMPARE(w->Grid->T0[16]->text(), QString("600.0"));
+            QCOMPARE(w->Grid->T0[2]->text(), QString("3.0"));
+            QCOMPARE(w->Grid->T0[17]->text(), QString("600.0"));
         } else {
-            QCOMPARE(w->T0[0]->text(), QString("60.0"));
-            QCOMPARE(w->T0[16]->text(), QString("10.0"));
-            QCOMPARE(w->T0[2]->text(), QString("180.0"));
+            QCOMPARE(w->Grid->T0[0]->text(), QString("60.0"));
+            QCOMPARE(w->Grid->T0[16]->text(), QString("10.0"));
+            QCOMPARE(w->Grid->T0[2]->text(), QString("180.0"));
         }
         QTest::mouseClick(w->OptTani[1], Qt::LeftButton);  // litre
-        QCOMPARE(w->Label8->text(), QString("全流量(㍑)"));
-        QCOMPARE(w->T0[16]->text(), conversion ? QString("0.6") : QString("10.0"));
-        QCOMPARE(w->R0[1]->text(), QString("-1.800"));  // levels are never converted
+        QCOMPARE(w->Grid->Label8->text(), QString("全流量(㍑)"));
+        QCOMPARE(w->Grid->T0[16]->text(), conversion ? QString("0.6") : QString("10.0"));
+        QCOMPARE(w->Grid->R0[1]->text(), QString("-1.800"));  // levels are never converted
         QVERIFY(rec().DataChanged);
         QCOMPARE(MdlMelko().Settings.QuantityUnit, qint16(1));
         QCOMPARE(MdlMelko().Settings.TimeUnit, qint16(1));

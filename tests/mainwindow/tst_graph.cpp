@@ -52,7 +52,7 @@ private slots:
         FocusOn(w->TxbTdep[0]);
         for (const char *s : {"5", "6", "0.066"})
             TypeEnter(s);
-        FocusOn(w->T0[0]);
+        FocusOn(w->Grid->T0[0]);
         for (const char *s : {"0", "10", "-1.5", "60", "10", "-1.8", "120", "10", "-1.9"})
             TypeEnter(s);
         QCOMPARE(w->LabelY1->text(), QString("-2"));
@@ -90,7 +90,7 @@ private slots:
         FocusOn(w->TxbTdep[0]);
         for (const char *s : {"5", "6", "0.066"})
             TypeEnter(s);
-        FocusOn(w->T0[0]);
+        FocusOn(w->Grid->T0[0]);
         for (const char *s : {"0", "10", "-1.5", "60", "10", "-1.8", "120", "10", "-1.9"})
             TypeEnter(s);
     }
@@ -98,15 +98,15 @@ private slots:
     void deleteRedrawsAndDeletingEveryRowLeavesNothing()
     {
         typeThreeReadings();
-        FocusOn(w->T0[2]);
-        QTest::mouseClick(w->CmdDel, Qt::LeftButton);
+        FocusOn(w->Grid->T0[2]);
+        QTest::mouseClick(w->Grid->CmdDel, Qt::LeftButton);
         QCOMPARE(lines(Canvas::StyleSolid).size(), 1);
         QCOMPARE(canvas->TextStrings().size(), 2);
         QCOMPARE(w->TxbTkeisu[1]->text(), QString("1.800"));
         QCOMPARE(w->LabelX2->text(), QString("60"));
         for (int i = 0; i < 2; ++i) {
-            FocusOn(w->T0[0]);
-            QTest::mouseClick(w->CmdDel, Qt::LeftButton);
+            FocusOn(w->Grid->T0[0]);
+            QTest::mouseClick(w->Grid->CmdDel, Qt::LeftButton);
         }
         QCOMPARE(rec().Readings[1].WaterLevel, 0.0f);
         QCOMPARE(canvas->Items().size(), 0);

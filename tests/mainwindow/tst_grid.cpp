@@ -34,7 +34,7 @@ class TstGrid : public QObject {
     }
     void typeRows(int n)
     {
-        FocusOn(w->T0[0]);
+        FocusOn(w->Grid->T0[0]);
         for (int i = 1; i <= n; ++i)
             typeRow(QString::number((i - 1) * 60), "10", QString::number(-1.5 - 0.01 * i));
     }
@@ -47,21 +47,21 @@ private slots:
     void firstTwoRows()
     {
         fillSection();
-        FocusOn(w->T0[0]);
+        FocusOn(w->Grid->T0[0]);
         TypeEnter("0");
-        QCOMPARE(Focused(), w->T0[15]);
+        QCOMPARE(Focused(), w->Grid->T0[15]);
         TypeEnter("10");
-        QCOMPARE(Focused(), w->R0[0]);  // the volume box is skipped
+        QCOMPARE(Focused(), w->Grid->R0[0]);  // the volume box is skipped
         TypeEnter("-1.5");
-        QCOMPARE(w->T0[0]->text(), QString("0.0"));
-        QCOMPARE(w->T0[15]->text(), QString("10.0"));
-        QCOMPARE(w->T0[30]->text(), QString());  // no time step yet
-        QCOMPARE(w->R0[0]->text(), QString("-1.500"));
-        QCOMPARE(Focused(), w->T0[1]);
+        QCOMPARE(w->Grid->T0[0]->text(), QString("0.0"));
+        QCOMPARE(w->Grid->T0[15]->text(), QString("10.0"));
+        QCOMPARE(w->Grid->T0[30]->text(), QString());  // no time step yet
+        QCOMPARE(w->Grid->R0[0]->text(), QString("-1.500"));
+        QCOMPARE(Focused(), w->Grid->T0[1]);
         QCOMPARE(w->TxbTkeisu[0]->text(), QString());  // the last time is 0: no k
 
         typeRow("60", "10", "-1.8");
-        QCOMPARE(w->T0[31]->text(), QString("600.0"));
+        QCOMPARE(w->Grid->T0[31]->text(), QString("600.0"));
         QCOMPARE(rec().ReadingCount, qint16(2));
         QVERIFY(!w->TxbTkeisu[0]->text().isEmpty());
         QCOMPARE(w->TxbTkeisu[1]->text(), QString("0.600"));
@@ -79,7 +79,7 @@ private slots:
     {
         QFETCH(int, answer);
         Prompt::scriptMessages({Prompt::Answer(answer)});
-        FocusOn(w->T0[0]);
+        FocusOn(w->Grid->T0[0]);
         typeRow("0", "10", "-1.5");
         typeRow("60", "10", "-1.8");
         QVERIFY(messages().isEmpty());
@@ -101,7 +101,7 @@ private slots:
     {
         w->OptPackr[1]->setChecked(true);
         Prompt::scriptMessages({Prompt::Answer::No});
-        FocusOn(w->T0[0]);
+        FocusOn(w->Grid->T0[0]);
         typeRow("0", "10", "-1.5");
         typeRow("60", "10", "-1.8");
         QCOMPARE(messages().size(), 1);
@@ -110,24 +110,24 @@ private slots:
 
     void earlierTimeIsRefused()
     {
-        FocusOn(w->T0[0]);
+        FocusOn(w->Grid->T0[0]);
         typeRow("0", "10", "-1.5");
         typeRow("60", "10", "-1.8");
         TypeEnter("30");
-        QCOMPARE(w->T0[2]->text(), QString());
-        QCOMPARE(Focused(), w->T0[17]);
+        QCOMPARE(w->Grid->T0[2]->text(), QString());
+        QCOMPARE(Focused(), w->Grid->T0[17]);
     }
 
     void volumeGivesFlowRate()
     {
-        FocusOn(w->T0[0]);
+        FocusOn(w->Grid->T0[0]);
         typeRow("0", "10", "-1.5");
         TypeEnter("60");
         Enter();  // no flow rate: on to the volume box
-        QCOMPARE(Focused(), w->T0[31]);
+        QCOMPARE(Focused(), w->Grid->T0[31]);
         TypeEnter("300");
-        QCOMPARE(w->T0[16]->text(), QString("5.0"));
-        QCOMPARE(Focused(), w->R0[1]);
+        QCOMPARE(w->Grid->T0[16]->text(), QString("5.0"));
+        QCOMPARE(Focused(), w->Grid->R0[1]);
     }
 
     void shiftArrows_data()
@@ -149,8 +149,8 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, key);
         QFETCH(int, to);
-        auto box = [this](int i) -> QWidget * { return i >= 100 ? w->R0[i - 100] : w->T0[i]; };
-        w->T0[0]->setText("0.0");
+        auto box = [this](int i) -> QWidget * { return i >= 100 ? w->Grid->R0[i - 100] : w->Grid->T0[i]; };
+        w->Grid->T0[0]->setText("0.0");
         FocusOn(box(from));
         QCOMPARE(Focused(), box(from));
         Press(key, Qt::ShiftModifier);
@@ -186,8 +186,8 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, key);
         QFETCH(int, to);
-        auto box = [this](int i) -> QWidget * { return i >= 100 ? w->R0[i - 100] : w->T0[i]; };
-        FocusOn(w->T0[0]);
+        auto box = [this](int i) -> QWidget * { return i >= 100 ? w->Grid->R0[i - 100] : w->Grid->T0[i]; };
+        FocusOn(w->Grid->T0[0]);
         typeRow("0", "10", "-1.5");
         typeRow("60", "10", "-1.8");
         typeRow("120", "10", "-1.9");
@@ -195,92 +195,92 @@ private slots:
         QCOMPARE(Focused(), box(from));
         Press(key);
         QCOMPARE(Focused(), box(to));
-        QCOMPARE(w->RowOffset, 0);
-        QCOMPARE(w->Dno[0]->text(), QString("1"));
+        QCOMPARE(w->Grid->RowOffset, 0);
+        QCOMPARE(w->Grid->Dno[0]->text(), QString("1"));
         QVERIFY(messages().isEmpty());
     }
 
     void levelBoxWaitsForItsTime()
     {
-        FocusOn(w->R0[3]);
-        QCOMPARE(Focused(), w->T0[3]);
+        FocusOn(w->Grid->R0[3]);
+        QCOMPARE(Focused(), w->Grid->T0[3]);
     }
 
     void enterInTheBottomRowScrolls()
     {
         typeRows(15);
-        QCOMPARE(w->RowOffset, 1);
-        QCOMPARE(Focused(), w->T0[14]);
-        QCOMPARE(w->Dno[14]->text(), QString("16"));
-        QCOMPARE(w->Dno[0]->text(), QString("2"));
-        QCOMPARE(w->T0[14]->text(), QString());
+        QCOMPARE(w->Grid->RowOffset, 1);
+        QCOMPARE(Focused(), w->Grid->T0[14]);
+        QCOMPARE(w->Grid->Dno[14]->text(), QString("16"));
+        QCOMPARE(w->Grid->Dno[0]->text(), QString("2"));
+        QCOMPARE(w->Grid->T0[14]->text(), QString());
         QCOMPARE(rec().Readings[15].WaterLevel, -1.65f);
-        QCOMPARE(w->R0[13]->text(), QString("-1.650"));  // row 15 as typed
-        QCOMPARE(w->T0[13]->text(), QString("840.0"));
-        QVERIFY(w->VScroll1->isEnabled());
-        QCOMPARE(w->VScroll1->maximum(), 15);
-        QCOMPARE(w->VScroll1->value(), 15);
+        QCOMPARE(w->Grid->R0[13]->text(), QString("-1.650"));  // row 15 as typed
+        QCOMPARE(w->Grid->T0[13]->text(), QString("840.0"));
+        QVERIFY(w->Grid->VScroll1->isEnabled());
+        QCOMPARE(w->Grid->VScroll1->maximum(), 15);
+        QCOMPARE(w->Grid->VScroll1->value(), 15);
         QCOMPARE(rec().ReadingCount, qint16(15));
     }
 
     void arrowsScrollAtTheEdgesAndKeepWhatWasTyped()
     {
         typeRows(16);  // RowOffset 2 after row 16
-        QCOMPARE(w->RowOffset, 2);
-        FocusOn(w->T0[0]);  // row 3
+        QCOMPARE(w->Grid->RowOffset, 2);
+        FocusOn(w->Grid->T0[0]);  // row 3
         Press(Qt::Key_Up);
-        QCOMPARE(w->RowOffset, 1);
-        QCOMPARE(Focused(), w->T0[0]);
-        QCOMPARE(w->T0[0]->text(), QString("60.0"));  // now row 2
-        FocusOn(w->T0[14]);  // row 16
+        QCOMPARE(w->Grid->RowOffset, 1);
+        QCOMPARE(Focused(), w->Grid->T0[0]);
+        QCOMPARE(w->Grid->T0[0]->text(), QString("60.0"));  // now row 2
+        FocusOn(w->Grid->T0[14]);  // row 16
         Type("999");
         Press(Qt::Key_Down);
         QCOMPARE(rec().Readings[16].ElapsedTime, 999.0f);
-        QCOMPARE(w->RowOffset, 2);
-        QCOMPARE(Focused(), w->T0[14]);
+        QCOMPARE(w->Grid->RowOffset, 2);
+        QCOMPARE(Focused(), w->Grid->T0[14]);
         Press(Qt::Key_Down);  // ScrollMax reached: nothing moves
-        QCOMPARE(w->RowOffset, 2);
+        QCOMPARE(w->Grid->RowOffset, 2);
         QVERIFY(messages().isEmpty());
     }
 
     void scrollBarShowsOtherRows()
     {
         typeRows(2);
-        QCOMPARE(w->ScrollMax, 14);  // 15 readings or fewer leave it
+        QCOMPARE(w->Grid->ScrollMax, 14);  // 15 readings or fewer leave it
         w->NewCommand();
         typeRows(20);
-        QCOMPARE(w->ScrollMax, 20);  // the count of more than 15 readings
-        QCOMPARE(w->VScroll1->maximum(), 20);
-        w->CurrentGridIndex = 3;
-        w->VScroll1->setValue(14);
-        QCOMPARE(w->RowOffset, 0);
-        QCOMPARE(w->Dno[0]->text(), QString("1"));
-        QCOMPARE(Focused(), w->R0[3]);
+        QCOMPARE(w->Grid->ScrollMax, 20);  // the count of more than 15 readings
+        QCOMPARE(w->Grid->VScroll1->maximum(), 20);
+        w->Grid->CurrentGridIndex = 3;
+        w->Grid->VScroll1->setValue(14);
+        QCOMPARE(w->Grid->RowOffset, 0);
+        QCOMPARE(w->Grid->Dno[0]->text(), QString("1"));
+        QCOMPARE(Focused(), w->Grid->R0[3]);
     }
 
     void insertAndDelete()
     {
         typeRows(5);
-        FocusOn(w->T0[17]);  // flow rate of visible row 2: record row 3
+        FocusOn(w->Grid->T0[17]);  // flow rate of visible row 2: record row 3
         // What the rows hold afterwards is the table's own matter
         // (tests/record/tst_readings.cpp); here: which row, and where the focus goes.
-        QTest::mouseClick(w->CmdIns, Qt::LeftButton);
-        QCOMPARE(w->T0[2]->text(), QString("120.0"));
-        QCOMPARE(w->T0[3]->text(), QString("120.0"));
-        QCOMPARE(w->R0[3]->text(), QString("-1.530"));
-        QCOMPARE(Focused(), w->R0[2]);
-        QCOMPARE(w->R0[2]->text(), QString("0.000"));
+        QTest::mouseClick(w->Grid->CmdIns, Qt::LeftButton);
+        QCOMPARE(w->Grid->T0[2]->text(), QString("120.0"));
+        QCOMPARE(w->Grid->T0[3]->text(), QString("120.0"));
+        QCOMPARE(w->Grid->R0[3]->text(), QString("-1.530"));
+        QCOMPARE(Focused(), w->Grid->R0[2]);
+        QCOMPARE(w->Grid->R0[2]->text(), QString("0.000"));
 
         rec().DataChanged = false;
-        QTest::mouseClick(w->CmdDel, Qt::LeftButton);
-        QCOMPARE(w->R0[2]->text(), QString("-1.530"));
-        QCOMPARE(Focused(), w->R0[2]);
+        QTest::mouseClick(w->Grid->CmdDel, Qt::LeftButton);
+        QCOMPARE(w->Grid->R0[2]->text(), QString("-1.530"));
+        QCOMPARE(Focused(), w->Grid->R0[2]);
         QVERIFY(rec().DataChanged);
-        FocusOn(w->T0[2]);
-        QTest::mouseClick(w->CmdDel, Qt::LeftButton);  // row 3 of 5
-        QCOMPARE(w->T0[2]->text(), QString("180.0"));
-        QCOMPARE(w->T0[3]->text(), QString("240.0"));
-        QCOMPARE(w->T0[4]->text(), QString());
+        FocusOn(w->Grid->T0[2]);
+        QTest::mouseClick(w->Grid->CmdDel, Qt::LeftButton);  // row 3 of 5
+        QCOMPARE(w->Grid->T0[2]->text(), QString("180.0"));
+        QCOMPARE(w->Grid->T0[3]->text(), QString("240.0"));
+        QCOMPARE(w->Grid->T0[4]->text(), QString());
     }
 };
 
@@ -299,7 +299,7 @@ class TstGridLimit : public QObject {
     }
     void typeRows(int n)
     {
-        FocusOn(w->T0[0]);
+        FocusOn(w->Grid->T0[0]);
         for (int i = 1; i <= n; ++i) {
             TypeEnter(QString::number((i - 1) * 60));
             TypeEnter("10");
@@ -316,31 +316,31 @@ private slots:
         QCOMPARE(rec().maxData(), 20);
         typeRows(20);
         QCOMPARE(rec().ReadingCount, qint16(20));
-        QCOMPARE(w->RowOffset, 5);  // rows 6 to 20 shown
-        QCOMPARE(Focused(), w->R0[14]);
+        QCOMPARE(w->Grid->RowOffset, 5);  // rows 6 to 20 shown
+        QCOMPARE(Focused(), w->Grid->R0[14]);
         QCOMPARE(rec().Readings[20].WaterLevel, -1.7f);
         QCOMPARE(Prompt::recordedMessages().size(), 1);
         QVERIFY(Prompt::recordedMessages()[0].Text.contains("最大データ数（20）"));
         QCOMPARE(int(rec().Readings.size()), 21);
 
         Press(Qt::Key_Down);
-        QCOMPARE(w->RowOffset, 5);
+        QCOMPARE(w->Grid->RowOffset, 5);
         QCOMPARE(Prompt::recordedMessages().size(), 2);
-        QCOMPARE(w->VScroll1->maximum(), 19);  // the bottom row stays row 20
+        QCOMPARE(w->Grid->VScroll1->maximum(), 19);  // the bottom row stays row 20
 
-        QTest::mouseClick(w->CmdIns, Qt::LeftButton);
+        QTest::mouseClick(w->Grid->CmdIns, Qt::LeftButton);
         QCOMPARE(Prompt::recordedMessages().size(), 3);
         QVERIFY(Prompt::recordedMessages()[2].Text.contains("行を挿入できません"));
-        QCOMPARE(w->T0[14]->text(), QString("1140.0"));  // row 20 stays
+        QCOMPARE(w->Grid->T0[14]->text(), QString("1140.0"));  // row 20 stays
         QCOMPARE(int(rec().Readings.size()), 21);
 
         // Delete then Insert works again and never reaches past row 20.
-        FocusOn(w->T0[0]);
-        QTest::mouseClick(w->CmdDel, Qt::LeftButton);
-        QCOMPARE(w->T0[14]->text(), QString());
-        QTest::mouseClick(w->CmdIns, Qt::LeftButton);
+        FocusOn(w->Grid->T0[0]);
+        QTest::mouseClick(w->Grid->CmdDel, Qt::LeftButton);
+        QCOMPARE(w->Grid->T0[14]->text(), QString());
+        QTest::mouseClick(w->Grid->CmdIns, Qt::LeftButton);
         QCOMPARE(Prompt::recordedMessages().size(), 3);
-        QCOMPARE(w->T0[14]->text(), QString("1140.0"));
+        QCOMPARE(w->Grid->T0[14]->text(), QString("1140.0"));
         QCOMPARE(int(rec().Readings.size()), 21);
     }
 
@@ -352,12 +352,12 @@ private slots:
         MdlMelko().Settings.MaxData = 10;
         w->NewCommand();
         QCOMPARE(rec().maxData(), 10);
-        QVERIFY(w->T0[9]->isEnabled());
-        QVERIFY(!w->T0[10]->isEnabled());
-        QVERIFY(!w->R0[14]->isEnabled());
+        QVERIFY(w->Grid->T0[9]->isEnabled());
+        QVERIFY(!w->Grid->T0[10]->isEnabled());
+        QVERIFY(!w->Grid->R0[14]->isEnabled());
         typeRows(10);
         QCOMPARE(rec().ReadingCount, qint16(10));
-        QCOMPARE(Focused(), w->R0[9]);
+        QCOMPARE(Focused(), w->Grid->R0[9]);
         QCOMPARE(Prompt::recordedMessages().size(), 1);
     }
 };

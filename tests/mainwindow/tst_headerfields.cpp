@@ -23,7 +23,7 @@ class TstHeaderFields : public QObject {
                                           "T0_14"};
         QWidget *widgets[] = {w->TxbWName[0], w->TxbWName[1], w->TxbSikenbi, w->TxbJikoku, w->TxbSikensya,
                               w->TxbPWL[5], w->TxbTdep[0], w->TxbTdep[1], w->TxbPWL[1], w->TxbPWL[3],
-                              w->TxbPWL[2], w->TxbKyoukai[0], w->TxbKyoukai[1], w->T0[0], w->R0[14], w->T0[14]};
+                              w->TxbPWL[2], w->TxbKyoukai[0], w->TxbKyoukai[1], w->Grid->T0[0], w->Grid->R0[14], w->Grid->T0[14]};
         const int i = int(names.indexOf(n));
         return i < 0 ? nullptr : widgets[i];
     }
@@ -91,28 +91,28 @@ private slots:
 
     void upIntoAFilledLevelBoxStaysThere()
     {
-        w->T0[14]->setText("10");
+        w->Grid->T0[14]->setText("10");
         FocusOn(w->TxbWName[0]);
         Press(Qt::Key_Up);
-        QCOMPARE(Focused(), w->R0[14]);
+        QCOMPARE(Focused(), w->Grid->R0[14]);
     }
 
     void focusSelectsTheTextAndDisablesTheGridButtons()
     {
-        FocusOn(w->T0[0]);
-        QVERIFY(w->CmdIns->isEnabled());
+        FocusOn(w->Grid->T0[0]);
+        QVERIFY(w->Grid->CmdIns->isEnabled());
         w->TxbPWL[1]->setText("0.066");
         FocusOn(w->TxbPWL[1]);
         QCOMPARE(w->TxbPWL[1]->selectedText(), QString("0.066"));
-        QVERIFY(!w->CmdIns->isEnabled());
-        QVERIFY(!w->CmdDel->isEnabled());
+        QVERIFY(!w->Grid->CmdIns->isEnabled());
+        QVERIFY(!w->Grid->CmdDel->isEnabled());
         w->TxbWName[0]->setEditText("現場");
         FocusOn(w->TxbWName[0]);
         QCOMPARE(w->TxbWName[0]->lineEdit()->selectedText(), QString("現場"));
         // The remarks put the caret at the start and take Enter as a line break.
-        FocusOn(w->T0[0]);
+        FocusOn(w->Grid->T0[0]);
         FocusOn(w->TxtKiji);
-        QVERIFY(!w->CmdIns->isEnabled());
+        QVERIFY(!w->Grid->CmdIns->isEnabled());
         Type("a");
         Enter();
         Type("b");
@@ -133,10 +133,10 @@ private slots:
         QTest::mouseClick(w->TxbWName[1]->lineEdit(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QCoreApplication::processEvents();
         QCOMPARE(w->TxbWName[1]->lineEdit()->selectedText(), w->TxbWName[1]->currentText());
-        QTest::mouseClick(w->T0[0], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseClick(w->Grid->T0[0], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QCoreApplication::processEvents();
         Type("5");
-        QCOMPARE(w->T0[0]->text(), QString("5"));
+        QCOMPARE(w->Grid->T0[0]->text(), QString("5"));
     }
 
     void depthIsFormattedAndEvaluatedOnlyWithASection()

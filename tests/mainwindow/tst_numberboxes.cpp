@@ -44,10 +44,10 @@ class TstNumberBoxes : public QObject {
 
     QLineEdit *box(const QString &name)
     {
-        if (name == "time") return w->T0[0];
-        if (name == "flow") return w->T0[15];
-        if (name == "volume") return w->T0[30];
-        if (name == "level") return w->R0[0];
+        if (name == "time") return w->Grid->T0[0];
+        if (name == "flow") return w->Grid->T0[15];
+        if (name == "volume") return w->Grid->T0[30];
+        if (name == "level") return w->Grid->R0[0];
         if (name == "depth") return w->TxbTdep[0];
         if (name == "diameter") return w->TxbPWL[1];
         if (name == "equilibrium") return w->TxbPWL[2];
@@ -108,8 +108,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(float, value);
         QLineEdit *b = box(name);
-        if (b == w->R0[0]) {
-            FocusOn(w->T0[0]);
+        if (b == w->Grid->R0[0]) {
+            FocusOn(w->Grid->T0[0]);
             TypeEnter("0");
         }
         FocusOn(b);
@@ -135,7 +135,7 @@ private slots:
 
     void fullWidthReadingsAreSaved()
     {
-        FocusOn(w->T0[0]);
+        FocusOn(w->Grid->T0[0]);
         for (const QString &s : {"０", "１０", "－１．５", "６０", "１０", "－１．８"})
             TypeEnter(s);
         Prompt::scriptFiles({Chosen(fx.path("wide.CSE"))});
@@ -194,21 +194,21 @@ private slots:
     // A number too long for its right-aligned box shows its beginning.
     void longNumbersShowTheirBeginning()
     {
-        FocusOn(w->T0[0]);
+        FocusOn(w->Grid->T0[0]);
         TypeEnter("0");
-        FocusOn(w->R0[0]);
+        FocusOn(w->Grid->R0[0]);
         Type("-12345678");
         FocusOn(w->TxbWName[0]);
-        QCOMPARE(w->R0[0]->text(), QStringLiteral("-12345678.000"));
-        QCOMPARE(w->R0[0]->cursorPosition(), 0);
+        QCOMPARE(w->Grid->R0[0]->text(), QStringLiteral("-12345678.000"));
+        QCOMPARE(w->Grid->R0[0]->cursorPosition(), 0);
         // Also what the program puts into a box: a reading refreshed from the record.
         rec().Readings[2].ElapsedTime = 1234567890.0f;
         rec().Readings[2].WaterLevel = -98765.4321f;
         w->RefreshGrid();
-        QCOMPARE(w->T0[1]->cursorPosition(), 0);
-        QCOMPARE(w->R0[1]->cursorPosition(), 0);
+        QCOMPARE(w->Grid->T0[1]->cursorPosition(), 0);
+        QCOMPARE(w->Grid->R0[1]->cursorPosition(), 0);
         // The result boxes too.
-        FocusOn(w->T0[0]);
+        FocusOn(w->Grid->T0[0]);
         for (const QString &s : {"0", "10", "-2.5", "60", "10", "-2.8", "120", "10", "-12345678"})
             TypeEnter(s);
         QCOMPARE(w->TxbTkeisu[1]->text(), QStringLiteral("12345678.000"));

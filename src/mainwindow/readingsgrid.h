@@ -1,0 +1,88 @@
+#pragma once
+// The readings grid of the main window: 15 visible rows over the record's
+// table with their column heads, the scroll bar and the Insert and Delete
+// buttons. What the rows hold is the record's (record/readings.h); the grid
+// keeps only where it stands over them.
+#include <QWidget>
+
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class TwipScale;
+
+class ReadingsGrid : public QWidget {
+    Q_OBJECT
+public:
+    // The grid's part of the form, placed on it where the form has it.
+    // `committed` is the window's entry whose leave handling a command
+    // already ran: the grid sets it where the rows move under a box.
+    ReadingsGrid(const TwipScale &tw, QWidget *&committed, QWidget *form);
+
+    // --- controls (names as the form has them)
+    QLineEdit *T0[45] = {};  // time, flow rate and volume of the 15 rows
+    QLineEdit *R0[15] = {};  // water level
+    QLineEdit *Dno[15] = {};
+    QPushButton *CmdIns = nullptr;
+    QPushButton *CmdDel = nullptr;
+    QScrollBar *VScroll1 = nullptr;
+    QLabel *Label4 = nullptr;  // the heads of the time, flow-rate and volume columns
+    QLabel *Label5 = nullptr;
+    QLabel *Label8 = nullptr;
+
+    // --- where the grid stands
+    int RowOffset = 0;
+    int ScrollMax = 14;        // the largest RowOffset + 14 the user may scroll to
+    int CurrentGridIndex = 0;  // T0 index 0-44, or R0 index 0-14
+
+    // Redisplays the visible rows from the record and sets up the scroll bar.
+    void RefreshGrid();
+    // A new record: rows 1 to 15 empty, the scroll bar at the top and off.
+    void ShowNewRecord();
+    // Back to the top of a table that may have a new size.
+    void ToTop();
+    // EvaluateTest on the record; more than 15 readings set ScrollMax to their count.
+    void EvaluateRecord();
+    // The column heads for the record's units.
+    void ShowUnitCaptions(const QString &timeName, const QString &quantityName);
+    void SetRowButtonsEnabled(bool enabled);
+
+    // The window's focus handling calls these for the grid's boxes.
+    int Index(QObject *w) const;  // 0-44 T0, 100-114 R0, -1 other
+    // The focus into a box, unless its row lies beyond the table (the user
+    // is told so).
+    void FocusEntry(int index);
+    // Scrolls a record row into view, the focus on its time.
+    void ShowRow(int row);
+    void FocusIn(int index);
+    void Leave(int index);
+    bool Key(int index, QKeyEvent *key);
+
+signals:
+    // An entry was evaluated: the graph and result boxes show it again.
+    void evaluated();
+    // A row was deleted and the rest evaluated again.
+    void rowDeleted();
+    // The user agreed to change the test method to `method`.
+    void methodChosen(int method);
+
+private:
+    int recordRow(int visibleRow) const { return visibleRow + RowOffset + 1; }
+    bool rowInTable(int r) const;
+    int scrollLimit() const;  // the largest RowOffset + 14 the table allows
+    void changed(int index);
+    void focusT0(int k);
+    void focusR0(int v);
+    bool scrollDown();  // one row; false when it cannot move
+    bool scrollUp();
+    void tellTableFull();
+    void methodCheck(int r);
+    void scrollBarMoved(int value);
+    void storeFocusedBox();  // before the rows move under the focused box
+    void insertRow();
+    void deleteRow();
+
+    QWidget *&m_committed;
+    bool m_refreshing = false;  // the program fills the grid
+};
