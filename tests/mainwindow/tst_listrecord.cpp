@@ -83,7 +83,7 @@ private slots:
         TypeEnter("10:00");
         FocusOn(w->TxbTdep[0]);
         TypeEnter("3.5");
-        FocusOn(w->T0[0]);
+        FocusOn(w->Grid->T0[0]);
         for (const char *cell : {"0", "10", "-1.5", "60", "10", "-1.8"})
             TypeEnter(cell);
         QCOMPARE(rec().ReadingCount, qint16(2));
@@ -92,7 +92,7 @@ private slots:
         const QByteArray saved = TestFileBytes(rec());
         TestRecord copy = rec();
         const QStringList xml = BuildExchangeDocument(copy, MdlMelko().Settings, MdlMelko().Exchange);
-        const QString shownTime = w->T0[15]->text(), shownLevel = w->R0[1]->text();
+        const QString shownTime = w->Grid->T0[15]->text(), shownLevel = w->Grid->R0[1]->text();
 
         list->Text1(0)->setText(fx.folder());
         list->Text2(0)->setText("B-");
@@ -108,8 +108,8 @@ private slots:
         QCOMPARE(TestFileBytes(rec()), saved);
         copy = rec();
         QCOMPARE(BuildExchangeDocument(copy, MdlMelko().Settings, MdlMelko().Exchange), xml);
-        QCOMPARE(w->T0[15]->text(), shownTime);
-        QCOMPARE(w->R0[1]->text(), shownLevel);
+        QCOMPARE(w->Grid->T0[15]->text(), shownTime);
+        QCOMPARE(w->Grid->R0[1]->text(), shownLevel);
         QCOMPARE(w->TxbJikoku->text(), QStringLiteral("10:00"));
 
         // Save writes the typed test, not the compiled one.
