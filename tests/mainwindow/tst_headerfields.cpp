@@ -201,11 +201,11 @@ private slots:
         QFETCH(int, box);
         QFETCH(QString, text);
         QFETCH(QString, shown);
-        QLineEdit *boxes[] = {w->TxbPWL[1], w->TxbPWL[2], w->TxbPWL[3], w->TxbTdep[0], w->T0[15]};
+        QLineEdit *boxes[] = {w->TxbPWL[1], w->TxbPWL[2], w->TxbPWL[3], w->TxbTdep[0], w->Grid->T0[15]};
         float *stored[] = {&rec().HoleDiameter, &rec().EquilibriumLevel, &rec().PipeTopHeight,
                            &rec().SectionDepth[0], &rec().Readings[1].FlowRate};
         if (box == 4) {
-            FocusOn(w->T0[0]);
+            FocusOn(w->Grid->T0[0]);
             TypeEnter("0");
         }
         FocusOn(boxes[box]);
