@@ -42,6 +42,15 @@ struct FileAnswer {
     int SelectedFilter = 0;
 };
 
+// The answer of a user who picked this file.
+inline FileAnswer Chosen(const QString &path)
+{
+    FileAnswer a;
+    a.Cancelled = false;
+    a.Path = path;
+    return a;
+}
+
 Answer message(QWidget *parent, const MessageRequest &request);
 Answer message(QWidget *parent, const QString &text, const QString &title,
                Buttons kind = Buttons::Ok, Icon symbol = Icon::None, int defaultButton = 0);

@@ -22,6 +22,15 @@ FrmMelkoMa *WindowFixture::start()
     return w.get();
 }
 
+FrmMelkoMa *WindowFixture::startScripted()
+{
+    start();
+    Prompt::scriptMessages({});
+    Prompt::scriptFiles({});
+    Prompt::clearRecorded();
+    return w.get();
+}
+
 WindowFixture::~WindowFixture()
 {
     if (w) {

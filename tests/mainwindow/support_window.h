@@ -16,6 +16,9 @@ struct WindowFixture {
     // Fresh record and settings, the given files in the program folder,
     // then the start-up and a shown, active window.
     FrmMelkoMa *start();
+    // The same, then every message box and file dialog answers from a script
+    // (empty: Cancel) and what the start-up asked is forgotten.
+    FrmMelkoMa *startScripted();
     QString folder() const { return dir.path() + QLatin1Char('/'); }
     QString path(const QString &name) const { return folder() + name; }
     void writeFile(const QString &name, const QByteArray &bytes) const;

@@ -12,13 +12,7 @@
 
 namespace {
 
-Prompt::FileAnswer Chosen(const QString &path)
-{
-    Prompt::FileAnswer a;
-    a.Cancelled = false;
-    a.Path = path;
-    return a;
-}
+using Prompt::Chosen;
 
 void writeTest(const QString &path, const QString &pointName, float top, int readings, bool fineDigits = false)
 {

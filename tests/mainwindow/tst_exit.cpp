@@ -12,13 +12,7 @@
 #include "resultlist/ichiranhyo.h"
 
 namespace {
-Prompt::FileAnswer Chosen(const QString &path)
-{
-    Prompt::FileAnswer a;
-    a.Cancelled = false;
-    a.Path = path;
-    return a;
-}
+using Prompt::Chosen;
 QStringList Lines(const QString &path)
 {
     QStringList l;
@@ -45,10 +39,7 @@ private slots:
     {
         QFile::remove(ini());
         QFile::remove(perm());
-        w = fx.start();
-        Prompt::scriptMessages({});
-        Prompt::scriptFiles({});
-        Prompt::clearRecorded();
+        w = fx.startScripted();
     }
     void cleanup() { fx.w.reset(); }
 

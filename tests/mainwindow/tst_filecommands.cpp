@@ -17,13 +17,7 @@
 #include "record/textfile.h"
 
 namespace {
-Prompt::FileAnswer Chosen(const QString &path)
-{
-    Prompt::FileAnswer a;
-    a.Cancelled = false;
-    a.Path = path;
-    return a;
-}
+using Prompt::Chosen;
 const QString Title = QStringLiteral("透水試験（定常法） - ");
 }  // namespace
 
@@ -49,10 +43,7 @@ class TstFileCommands : public QObject {
 private slots:
     void init()
     {
-        w = fx.start();
-        Prompt::scriptMessages({});
-        Prompt::scriptFiles({});
-        Prompt::clearRecorded();
+        w = fx.startScripted();
     }
     void cleanup() { fx.w.reset(); }
 

@@ -14,13 +14,7 @@
 #include "resultlist/resultlist.h"
 
 namespace {
-Prompt::FileAnswer Chosen(const QString &path)
-{
-    Prompt::FileAnswer a;
-    a.Cancelled = false;
-    a.Path = path;
-    return a;
-}
+using Prompt::Chosen;
 
 // A listed test that differs from the typed one in every field the list reads.
 void writeListedTest(const QString &path)
@@ -51,10 +45,7 @@ class TstListRecord : public QObject {
 private slots:
     void init()
     {
-        w = fx.start();
-        Prompt::scriptMessages({});
-        Prompt::scriptFiles({});
-        Prompt::clearRecorded();
+        w = fx.startScripted();
     }
     void cleanup()
     {

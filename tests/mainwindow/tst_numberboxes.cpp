@@ -11,13 +11,7 @@
 #include "record/testfile.h"
 
 namespace {
-Prompt::FileAnswer Chosen(const QString &path)
-{
-    Prompt::FileAnswer a;
-    a.Cancelled = false;
-    a.Path = path;
-    return a;
-}
+using Prompt::Chosen;
 
 // A small test file: the depths, the diameter, the pipe-top height and the
 // weather as given, three readings.
@@ -75,10 +69,7 @@ class TstNumberBoxes : public QObject {
 private slots:
     void init()
     {
-        w = fx.start();
-        Prompt::scriptMessages({});
-        Prompt::scriptFiles({});
-        Prompt::clearRecorded();
+        w = fx.startScripted();
     }
     void cleanup() { fx.w.reset(); }
 

@@ -14,13 +14,6 @@
 #include <QRadioButton>
 
 namespace {
-Prompt::FileAnswer chosen(const QString &path)
-{
-    Prompt::FileAnswer a;
-    a.Cancelled = false;
-    a.Path = path;
-    return a;
-}
 
 void typeText(QWidget *w, const QString &text)
 {
@@ -174,7 +167,7 @@ private slots:
         const QString path = data.filePath("B-1.CLM");
         QVERIFY(WriteTextLines(path, {"1.2,\"粘性土\"", "0.8,\"砂質土\"", "GL-5m"}));
         FrmClm *w = open();
-        Prompt::scriptFiles({chosen(path)});
+        Prompt::scriptFiles({Prompt::Chosen(path)});
         Prompt::scriptMessages({Prompt::Answer::Ok});
         click("CmdOpen");
         QCOMPARE(Prompt::recordedMessages().size(), 1);
@@ -234,7 +227,7 @@ private slots:
         QVERIFY(WriteStratumFile(src));
 
         FrmClm *w = open();
-        Prompt::scriptFiles({chosen(src.FileName)});
+        Prompt::scriptFiles({Prompt::Chosen(src.FileName)});
         click("CmdOpen");
         const QString openFilter = Prompt::recordedFileRequests().last().Filter;
         QCOMPARE(openFilter.count('|'), 6);
@@ -269,7 +262,7 @@ private slots:
         Prompt::clearRecorded();
 
         // Save: the CLM extension rule; overwrite-save of a new name saves as.
-        Prompt::scriptFiles({chosen(data.filePath("B-3"))});
+        Prompt::scriptFiles({Prompt::Chosen(data.filePath("B-3"))});
         click("CmdNewSave_0");
         QCOMPARE(Prompt::recordedFileRequests().last().ProposedName, src.FileName);
         QVERIFY(Prompt::recordedFileRequests().last().Save);
@@ -279,7 +272,7 @@ private slots:
         QVERIFY(QFile::exists(data.filePath("B-3.CLM")));
         w->ClmFName()->setText(data.filePath("new.txt"));
         QCOMPARE(MdlMelko().Stratum.FileName, data.filePath("new.txt"));
-        Prompt::scriptFiles({chosen(data.filePath("new.txt"))});
+        Prompt::scriptFiles({Prompt::Chosen(data.filePath("new.txt"))});
         click("CmdNewSave_1");
         QVERIFY(QFile::exists(data.filePath("new.CLM")));
 

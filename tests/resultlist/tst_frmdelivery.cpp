@@ -19,13 +19,6 @@
 #include <QSpinBox>
 
 namespace {
-Prompt::FileAnswer chosen(const QString &path)
-{
-    Prompt::FileAnswer a;
-    a.Cancelled = false;
-    a.Path = path;
-    return a;
-}
 
 QStringList filesBelow(const QString &folder)
 {
@@ -97,7 +90,7 @@ private slots:
         QCOMPARE(d->BoringNumber(1)->value(), 2);
         d->BoringNumber(1)->setValue(5);
         d->ExistingHole(1)->setChecked(true);
-        Prompt::scriptFiles({chosen(m_out)});
+        Prompt::scriptFiles({Prompt::Chosen(m_out)});
         d->CmdBrowse()->click();
         QCOMPARE(Prompt::recordedFileRequests().last().ChooseFolder, true);
         Prompt::scriptMessages({Prompt::Answer::Ok, Prompt::Answer::Ok});

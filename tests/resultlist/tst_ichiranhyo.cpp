@@ -20,13 +20,6 @@
 #include <QRadioButton>
 
 namespace {
-Prompt::FileAnswer chosen(const QString &path)
-{
-    Prompt::FileAnswer a;
-    a.Cancelled = false;
-    a.Path = path;
-    return a;
-}
 
 void focusBox(QWidget *w)
 {
@@ -138,7 +131,7 @@ private slots:
     {
         IchiranHyo *w = open();
         focusBox(w->Text1(3));
-        Prompt::scriptFiles({chosen("/d/tests/B-2_07.CSE")});
+        Prompt::scriptFiles({Prompt::Chosen("/d/tests/B-2_07.CSE")});
         w->CmdSlct(0)->click();
         QCOMPARE(Prompt::recordedFileRequests().last().Filter,
                  QStringLiteral("透水試験(定常法)ファイル (*.CS*)|*.CS*|すべてのファイル (*.*)|*.*|"));
@@ -147,7 +140,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->Text2(3));
 
         focusBox(w->Text1(1));
-        Prompt::scriptFiles({chosen("/B-1_00.CSE"), chosen("/d/A.CS")});
+        Prompt::scriptFiles({Prompt::Chosen("/B-1_00.CSE"), Prompt::Chosen("/d/A.CS")});
         w->CmdSlct(0)->click();
         QCOMPARE(w->Text1(1)->text(), QStringLiteral("/"));  // the root folder
         QCOMPARE(w->Text2(1)->text(), QStringLiteral("B-1_"));
@@ -156,7 +149,7 @@ private slots:
         QVERIFY(w->Text1(2)->text().isEmpty());
 
         focusBox(w->Text3(4));
-        Prompt::scriptFiles({chosen("/d/B-2.CLM")});
+        Prompt::scriptFiles({Prompt::Chosen("/d/B-2.CLM")});
         w->CmdSlct(1)->click();
         QCOMPARE(w->Text3(4)->text(), QStringLiteral("/d/B-2.CLM"));
         Prompt::scriptFiles({});  // cancelled
@@ -181,7 +174,7 @@ private slots:
         w->Text2(0)->setText("C-");
         w->TxtHyodai()->setText(QStringLiteral("表　Résumé"));
         const QString out = data.filePath("out.txt");
-        Prompt::scriptFiles({chosen(out)});
+        Prompt::scriptFiles({Prompt::Chosen(out)});
         Prompt::scriptMessages({Prompt::Answer::Ok, Prompt::Answer::Ok});
         w->findChild<QPushButton *>("CmdCnPr_1")->click();
         const QString named = QStringLiteral("次の文字はファイルに保存できないため、置き換えて保存しました。\r\né");
@@ -206,7 +199,7 @@ private slots:
         w->Text1(1)->setText(data.path());  // no prefix: passed over
         w->TxtHyodai()->setText(QStringLiteral("表１　試験結果"));
         const QString out = data.filePath("out.txt");
-        Prompt::scriptFiles({chosen(out)});
+        Prompt::scriptFiles({Prompt::Chosen(out)});
         Prompt::scriptMessages({Prompt::Answer::Ok});
         w->findChild<QPushButton *>("CmdCnPr_1")->click();
 
@@ -224,7 +217,7 @@ private slots:
 
         // Answering No to the overwrite question leaves the file as it was.
         QVERIFY(WriteTextLines(out, {"keep"}));
-        Prompt::scriptFiles({chosen(out)});
+        Prompt::scriptFiles({Prompt::Chosen(out)});
         Prompt::scriptMessages({Prompt::Answer::Ok, Prompt::Answer::No});
         w->findChild<QPushButton *>("CmdCnPr_1")->click();
         QCOMPARE(Prompt::recordedMessages().last().Title, QStringLiteral("同名のファイルがあります"));
@@ -265,7 +258,7 @@ private slots:
         }
         w->Text2(0)->setText("B-1_");
         w->Text2(1)->setText("C-");
-        Prompt::scriptFiles({chosen(data.filePath("out.txt"))});
+        Prompt::scriptFiles({Prompt::Chosen(data.filePath("out.txt"))});
         Prompt::scriptMessages({Prompt::Answer::Ok});
         w->findChild<QPushButton *>("CmdCnPr_1")->click();
         QCOMPARE(Prompt::recordedMessages().size(), 1);
