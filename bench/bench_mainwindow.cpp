@@ -2,11 +2,14 @@
 // (evaluation and graph redraw), and the start-up to the shown window, both
 // inside a running program and as a whole program start (this benchmark
 // starts itself as a child that shows the window and ends), each against a
-// bare Qt window.
+// bare Qt window; the program starts without a print server and with one of
+// three printers (tools/cups-test-server.sh, when this runs as root).
 #include <QApplication>
 #include <QCoreApplication>
 #include <QProcess>
+#include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QScrollBar>
@@ -21,9 +24,18 @@
 class BenchMainWindow : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
+    QTemporaryDir cupsDir;
+    bool cupsRunning = false;
     QString folder() const { return dir.path() + QLatin1Char('/'); }
 
 private slots:
+    void cleanupTestCase()
+    {
+        if (cupsRunning)
+            QProcess::execute(QStringLiteral("bash"), {QStringLiteral(MELKO_SOURCE_DIR "/tools/cups-test-server.sh"),
+                                                     QStringLiteral("stop"), cupsDir.path()});
+    }
+
     void initTestCase()
     {
         QStringList ini{"MaxData=100", "SheetVersion=0", "TimeUnit=0", "QuantityUnit=0"};
@@ -111,12 +123,38 @@ private slots:
     // A bare window with one line of Japanese text: the font set-up that any
     // window with text pays.
     void programStartOfABareWindowWithText() { startChild(QStringLiteral("text")); }
+    // The same with a print server of three printers, the default "PDF".
+    void programStartToShownMainWindowWithPrintServer() { startChild(QStringLiteral("main"), true); }
+    void programStartOfABareWindowWithPrintServer() { startChild(QStringLiteral("bare"), true); }
 
 private:
-    void startChild(const QString &kind)
+    bool startPrintServer()
     {
+        if (cupsRunning)
+            return true;
+        QProcess p;
+        p.start(QStringLiteral("bash"), {QStringLiteral(MELKO_SOURCE_DIR "/tools/cups-test-server.sh"),
+                                        QStringLiteral("start"), cupsDir.path(),
+                                        QString::number(QCoreApplication::applicationPid())});
+        cupsRunning = p.waitForFinished(30000) && p.exitCode() == 0;
+        if (!cupsRunning)
+            qWarning("no print server: %s", p.readAllStandardError().constData());
+        return cupsRunning;
+    }
+
+    void startChild(const QString &kind, bool printServer = false)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (printServer) {
+            if (!startPrintServer())
+                QSKIP("the print server cannot run here (root and cupsd needed)");
+            env.insert(QStringLiteral("CUPS_SERVER"), cupsDir.path() + QStringLiteral("/cups.sock"));
+        } else {
+            env.insert(QStringLiteral("CUPS_SERVER"), dir.path() + QStringLiteral("/no-print-server.sock"));
+        }
         QBENCHMARK {
             QProcess p;
+            p.setProcessEnvironment(env);
             p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start"), kind, folder()});
             QVERIFY(p.waitForFinished(30000));
             QCOMPARE(p.exitCode(), 0);
@@ -124,7 +162,9 @@ private:
     }
 };
 
-// The child of the program-start benchmarks: shows the window, then ends.
+// The child of the program-start benchmarks: shows the window, then ends at
+// once, so that what a program does after its window is up (and the tearing
+// down) is not counted.
 static int startAndShow(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -134,10 +174,10 @@ static int startAndShow(int argc, char **argv)
         if (std::strcmp(argv[2], "text") == 0)
             w.setCentralWidget(new QLineEdit(QStringLiteral("透水試験（定常法）")));
         w.show();
-        return QTest::qWaitForWindowExposed(&w) ? 0 : 1;
+        _exit(QTest::qWaitForWindowExposed(&w) ? 0 : 1);
     }
-    std::unique_ptr<QWidget> w(StartMainWindowIn(QString::fromLocal8Bit(argv[3])));
-    return QTest::qWaitForWindowExposed(w.get()) ? 0 : 1;
+    QWidget *w = StartMainWindowIn(QString::fromLocal8Bit(argv[3]));
+    _exit(QTest::qWaitForWindowExposed(w) ? 0 : 1);
 }
 
 int main(int argc, char **argv)

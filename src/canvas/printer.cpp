@@ -7,6 +7,10 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QCoreApplication>
+#include <QThread>
+
+#include <functional>
 
 namespace {
 
@@ -31,9 +35,43 @@ QString jobFileName(const QString &pattern, int job)
     return name;
 }
 
+std::function<void()> &pendingSetUp()
+{
+    static std::function<void()> finish;
+    return finish;
+}
+
+bool onProgramThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
 }  // namespace
 
+void DeferProgramPrinterSetUp(std::function<void()> finish)
+{
+    FinishProgramPrinterSetUp();
+    pendingSetUp() = std::move(finish);
+}
+
+void FinishProgramPrinterSetUp()
+{
+    if (!onProgramThread() || !pendingSetUp())
+        return;
+    // Taken out first: the set-up itself uses the printer.
+    const std::function<void()> finish = std::move(pendingSetUp());
+    pendingSetUp() = nullptr;
+    finish();
+}
+
 QPrinter &ProgramPrinter()
+{
+    FinishProgramPrinterSetUp();
+    return ProgramPrinterForSetUp();
+}
+
+QPrinter &ProgramPrinterForSetUp()
 {
     // Never destroyed: it must outlive every window that prints, and a
     // printer torn down after the application object is gone can crash.

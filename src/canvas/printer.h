@@ -17,13 +17,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPrinter;
 
 constexpr int ProgramPrinterResolution = 600;
 
 // Created on first use; the printer settings window and the printer choice
-// change its printer, paper and orientation.
+// change its printer, paper and orientation. Belongs to the program's thread.
 QPrinter &ProgramPrinter();
+
+// Asking the print system is slow (with a print server, about as long as the
+// rest of the start), so the start leaves the printer's set-up to a worker.
+// `finish` waits for that worker and makes its result effective; it runs on
+// the program's thread at the printer's first use, or when
+// FinishProgramPrinterSetUp is called, whichever comes first, and only once.
+void DeferProgramPrinterSetUp(std::function<void()> finish);
+void FinishProgramPrinterSetUp();
+// The printer as it is, without finishing a deferred set-up: for the set-up
+// worker alone, while the program's thread leaves the printer to it.
+QPrinter &ProgramPrinterForSetUp();
 
 // True when the program's printer can print at all (a system printer, or a
 // test's output file). Without any printer Qt falls back to PDF output with

@@ -16,6 +16,7 @@
 
 void ShowPrinterSettings(QWidget *owner)
 {
+    FinishPrinterChoice();
     EndOpenPrintJob();
     AppSettings &settings = MdlMelko().Settings;
     if (settings.OwnPrinterChoice) {

@@ -8,6 +8,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <QCoreApplication>
+
+#include <future>
+#include <memory>
+
 QStringList SystemPrinterNames()
 {
     return QPrinterInfo::availablePrinterNames();
@@ -23,11 +28,14 @@ QString SystemDefaultPrinterName()
     return names.isEmpty() ? QString() : names.first();
 }
 
-bool SelectProgramPrinter(const QString &printerName)
+namespace {
+
+// The printer choice on the printer alone, without the printer canvas: the
+// start-up worker runs these, and the canvas reads its page when it is made.
+bool selectPrinter(QPrinter &printer, const QString &printerName)
 {
     if (printerName.isEmpty() || !SystemPrinterNames().contains(printerName))
         return false;
-    QPrinter &printer = ProgramPrinter();
     printer.setPrinterName(printerName);
     if (printer.printerName() != printerName)
         return false;
@@ -40,18 +48,41 @@ bool SelectProgramPrinter(const QString &printerName)
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setCopyCount(1);
     ClearPrinterPaperSource(printer);
+    return true;
+}
+
+int setCodes(QPrinter &printer, int paperSize, int paperSource, int copies, int orientation)
+{
+    int accepted = 0;
+    accepted += SetPrinterPaperSize(printer, paperSize);
+    accepted += SetPrinterPaperSource(printer, paperSource);
+    accepted += SetPrinterCopies(printer, copies);
+    accepted += SetPrinterOrientation(printer, orientation);
+    return accepted;
+}
+
+void applyChoice(QPrinter &printer, const AppSettings &settings)
+{
+    // A stored printer that is gone leaves the program's printer as it is;
+    // the stored codes still apply to it.
+    if (!settings.ApliPrinter.isEmpty())
+        selectPrinter(printer, settings.ApliPrinter);
+    setCodes(printer, settings.ApliPSize, settings.ApliPBin, settings.Copies, settings.ApliPOrient);
+}
+
+}  // namespace
+
+bool SelectProgramPrinter(const QString &printerName)
+{
+    if (!selectPrinter(ProgramPrinter(), printerName))
+        return false;
     ProgramPrinterCanvas().RefreshGeometry();
     return true;
 }
 
 int SetProgramPrinterCodes(int paperSize, int paperSource, int copies, int orientation)
 {
-    QPrinter &printer = ProgramPrinter();
-    int accepted = 0;
-    accepted += SetPrinterPaperSize(printer, paperSize);
-    accepted += SetPrinterPaperSource(printer, paperSource);
-    accepted += SetPrinterCopies(printer, copies);
-    accepted += SetPrinterOrientation(printer, orientation);
+    const int accepted = setCodes(ProgramPrinter(), paperSize, paperSource, copies, orientation);
     ProgramPrinterCanvas().RefreshGeometry();
     return accepted;
 }
@@ -73,24 +104,110 @@ void EndOpenPrintJob()
         canvas.EndDoc();
 }
 
-void TakeSystemPrinterDefaults(AppSettings &settings)
+SystemPrinterDefaults QuerySystemPrinterDefaults()
+{
+    SystemPrinterDefaults d;
+    d.Name = SystemDefaultPrinterName();
+    if (d.Name.isEmpty())
+        return d;
+    d.PaperSize = qint16(PaperSizeCode(QPrinterInfo::printerInfo(d.Name).defaultPageSize()));
+    d.PaperSource = qint16(QueryPrinterSlots(d.Name).DefaultCode);
+    return d;
+}
+
+namespace {
+void takeDefaults(AppSettings &settings, const SystemPrinterDefaults &d, const QStringList &keysFromFile)
 {
     settings.Copies = 1;
-    const QString name = SystemDefaultPrinterName();
-    if (name.isEmpty())
+    if (d.Name.isEmpty())
         return;  // no printer: the choice keeps A4 portrait and no name
-    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-    settings.ApliPrinter = name;
-    settings.ApliPSize = qint16(PaperSizeCode(info.defaultPageSize()));
-    settings.ApliPBin = qint16(QueryPrinterSlots(name).DefaultCode);
-    settings.ApliPOrient = 1;
+    const auto take = [&](const char *key) { return !keysFromFile.contains(QLatin1String(key)); };
+    if (take("ApliPrinter"))
+        settings.ApliPrinter = d.Name;
+    if (take("ApliPSize"))
+        settings.ApliPSize = d.PaperSize;
+    if (take("ApliPBin"))
+        settings.ApliPBin = d.PaperSource;
+    if (take("ApliPOrient"))
+        settings.ApliPOrient = 1;
+}
+}  // namespace
+
+void TakeSystemPrinterDefaults(AppSettings &settings)
+{
+    takeDefaults(settings, QuerySystemPrinterDefaults(), {});
 }
 
 void ApplyPrinterChoice(AppSettings &settings)
 {
-    // A stored printer that is gone leaves the program's printer as it is;
-    // the stored codes still apply to it.
-    if (!settings.ApliPrinter.isEmpty())
-        SelectProgramPrinter(settings.ApliPrinter);
-    SetProgramPrinterCodes(settings.ApliPSize, settings.ApliPBin, settings.Copies, settings.ApliPOrient);
+    applyChoice(ProgramPrinter(), settings);
+    ProgramPrinterCanvas().RefreshGeometry();
+}
+
+namespace {
+
+// The start's printer choice while it waits to be taken.
+struct StartupChoice {
+    AppSettings *live = nullptr;
+    AppSettings choice;  // the worker's copy: the live settings stay the program thread's
+    QStringList keysFromFile;
+    std::future<AppSettings> worker;
+};
+
+std::shared_ptr<StartupChoice> &startupChoice()
+{
+    static std::shared_ptr<StartupChoice> pending;
+    return pending;
+}
+
+AppSettings resolveStartupChoice(AppSettings choice, const QStringList &keysFromFile)
+{
+    takeDefaults(choice, QuerySystemPrinterDefaults(), keysFromFile);
+    if (choice.OwnPrinterChoice)
+        applyChoice(ProgramPrinterForSetUp(), choice);
+    return choice;
+}
+
+}  // namespace
+
+void DeferStartupPrinterChoice(AppSettings &settings, const QStringList &keysFromFile)
+{
+    auto pending = std::make_shared<StartupChoice>();
+    pending->live = &settings;
+    pending->choice = settings;
+    pending->keysFromFile = keysFromFile;
+    DeferProgramPrinterSetUp([pending] {
+        if (startupChoice() == pending)
+            startupChoice().reset();
+        const AppSettings c = pending->worker.valid()
+                                  ? pending->worker.get()
+                                  : resolveStartupChoice(pending->choice, pending->keysFromFile);
+        AppSettings &s = *pending->live;
+        s.ApliPrinter = c.ApliPrinter;
+        s.ApliPSize = c.ApliPSize;
+        s.ApliPBin = c.ApliPBin;
+        s.ApliPOrient = c.ApliPOrient;
+        s.Copies = c.Copies;
+    });
+    startupChoice() = pending;
+}
+
+void StartDeferredPrinterChoice()
+{
+    const std::shared_ptr<StartupChoice> &pending = startupChoice();
+    if (!pending || pending->worker.valid())
+        return;
+    static const bool joinedAtExit = [] {
+        // A worker still asking when the program ends is waited for while
+        // the application object is still there.
+        qAddPostRoutine(FinishProgramPrinterSetUp);
+        return true;
+    }();
+    Q_UNUSED(joinedAtExit);
+    pending->worker = std::async(std::launch::async, resolveStartupChoice, pending->choice, pending->keysFromFile);
+}
+
+void FinishPrinterChoice()
+{
+    FinishProgramPrinterSetUp();
 }

@@ -7,9 +7,33 @@
 struct AppSettings;
 class QPrinter;
 
+// What the print system tells of its printer (the one it prints on when
+// nothing else is chosen): device name, paper size code and paper source
+// code; an empty name when there is no printer. Safe on a worker thread while
+// the program's thread leaves the print system alone.
+struct SystemPrinterDefaults {
+    QString Name;
+    qint16 PaperSize = 9;
+    qint16 PaperSource = 0;
+};
+SystemPrinterDefaults QuerySystemPrinterDefaults();
+
 // At start-up, before the settings file is read: the system printer's device
 // name, paper size, bin and orientation become the defaults of the choice.
 void TakeSystemPrinterDefaults(AppSettings &settings);
+
+// The start without asking the print system: the system printer's defaults
+// (for the printer keys `keysFromFile`, the keys the settings file gave, does
+// not hold) and ApplyPrinterChoice are taken later, on a worker begun by
+// StartDeferredPrinterChoice (after the main window's first paint), and made
+// effective at the printer's first use or at FinishPrinterChoice, whichever
+// comes first. Without the worker the same is done then on the spot. The
+// result is the one the start would have had.
+void DeferStartupPrinterChoice(AppSettings &settings, const QStringList &keysFromFile);
+void StartDeferredPrinterChoice();
+// Makes a deferred start-up choice effective now; before the printer keys of
+// the settings are read or written.
+void FinishPrinterChoice();
 // Makes the stored printer choice (ApliPrinter, ApliPSize, ApliPBin,
 // ApliPOrient, Copies) effective on the program's printer.
 void ApplyPrinterChoice(AppSettings &settings);

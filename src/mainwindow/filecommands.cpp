@@ -5,6 +5,7 @@
 #include "readingsgrid.h"
 #include "canvas/canvas.h"
 #include "dialogs/dialogsentry.h"
+#include "dialogs/printerchoice.h"
 #include "dialogs/prompt.h"
 #include "exchange/exchangeentry.h"
 #include "record/evaluate.h"
@@ -402,6 +403,7 @@ bool FrmMelkoMa::ConfirmExit()
     // The settings file keeps the units last used.
     m.Settings.TimeUnit = r.TimeUnit;
     m.Settings.QuantityUnit = r.QuantityUnit;
+    FinishPrinterChoice();
     FileError err;
     if (!WriteSettingsFile(m.Settings, ProgramFile(QStringLiteral("CSTSET.INI")), &err))
         Prompt::ShowFileError(this, err);

@@ -14,6 +14,51 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTranslator>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+
+#include <future>
+
+namespace {
+
+// Begins the printer choice's worker once the window has painted itself.
+class FirstPaintWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued: after this paint and its flush to the screen.
+            QMetaObject::invokeMethod(qApp, [] { StartDeferredPrinterChoice(); }, Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+void StartPrinterChoiceAfterFirstPaint(QWidget *w)
+{
+    w->installEventFilter(new FirstPaintWatch(w));
+}
+
+// The font database's set-up (fontconfig reads its configuration and caches)
+// and the fallback fonts of the form's Japanese text are the largest part of
+// a start. A worker pays them while the form's widgets are made; the form's
+// first text waits for the worker only as long as it still runs.
+std::future<void> warmFontDatabase()
+{
+    return std::async(std::launch::async, [] {
+        QFontDatabase::families();
+        const QFontMetrics fm(QFont(FontNames::PGothic, 9));
+        fm.horizontalAdvance(QStringLiteral("調査件名（地盤高）ｍ"));
+    });
+}
+
+}  // namespace
 
 namespace {
 // Texts of Qt's file dialog that its Japanese translation of this version
@@ -88,7 +133,6 @@ QWidget *StartMainWindowAt(const ProgramPlaces &places, bool show)
     MelkoState &m = MdlMelko();
     // This platform keeps the program's own printer choice.
     m.Settings.OwnPrinterChoice = true;
-    TakeSystemPrinterDefaults(m.Settings);
     m.Settings.Copies = 1;
 
     m.ProgramFolder = places.ProgramFolder;
@@ -100,13 +144,17 @@ QWidget *StartMainWindowAt(const ProgramPlaces &places, bool show)
     // A settings file that cannot be read leaves the defaults: the program
     // still starts, and the exit writes a sound file again.
     FileError err;
-    ReadSettingsFile(m.Settings, ProgramFile(QStringLiteral("CSTSET.INI")), &err);
-    if (m.Settings.OwnPrinterChoice)
-        ApplyPrinterChoice(m.Settings);
+    QStringList keysFromFile;
+    ReadSettingsFile(m.Settings, ProgramFile(QStringLiteral("CSTSET.INI")), &err, &keysFromFile);
+    // The system printer's defaults and the stored choice are taken after
+    // the window is shown: see below.
+    DeferStartupPrinterChoice(m.Settings, keysFromFile);
     m.OrganisationName = LoadOrganisationName(m.ProgramFolder);
     InstallFontSubstitutes();
 
+    std::future<void> fonts = warmFontDatabase();
     auto *w = new FrmMelkoMa;
+    fonts.wait();
     QObject::connect(w, &FrmMelkoMa::exitConfirmed, qApp, [] {
         // The other windows (previews, usage text) close with the program.
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -116,8 +164,10 @@ QWidget *StartMainWindowAt(const ProgramPlaces &places, bool show)
         frame.moveCenter(s->availableGeometry().center());
         w->move(frame.topLeft());
     }
-    if (show)
+    if (show) {
+        StartPrinterChoiceAfterFirstPaint(w);
         w->show();
+    }
     return w;
 }
 

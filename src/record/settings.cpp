@@ -41,7 +41,7 @@ qint16 whole(const QString &v)
 }
 }  // namespace
 
-bool ReadSettingsFile(AppSettings &s, const QString &path, FileError *err)
+bool ReadSettingsFile(AppSettings &s, const QString &path, FileError *err, QStringList *keysRead)
 {
     if (!QFileInfo::exists(path))
         return true;
@@ -77,6 +77,9 @@ bool ReadSettingsFile(AppSettings &s, const QString &path, FileError *err)
         else if (key == QLatin1String("ApliPSize")) s.ApliPSize = whole(value);
         else if (key == QLatin1String("ApliPBin")) s.ApliPBin = whole(value);
         else if (key == QLatin1String("ApliPOrient")) s.ApliPOrient = whole(value);
+        else continue;
+        if (keysRead && !keysRead->contains(key))
+            keysRead->append(key);
     }
     SanitizeSettings(s);
     return true;

@@ -58,6 +58,8 @@ constexpr int MaxMaxData = 9999;
 void SanitizeSettings(AppSettings &s);
 
 // Reads `path` into the live values. A missing file is not an error.
-bool ReadSettingsFile(AppSettings &s, const QString &path, FileError *err = nullptr);
+// `keysRead` receives the keys the file gave (a key given twice once).
+bool ReadSettingsFile(AppSettings &s, const QString &path, FileError *err = nullptr,
+                      QStringList *keysRead = nullptr);
 QStringList SettingsFileLines(const AppSettings &s);
 bool WriteSettingsFile(const AppSettings &s, const QString &path, FileError *err = nullptr);

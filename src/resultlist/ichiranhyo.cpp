@@ -9,6 +9,7 @@
 #include "dialogs/entrybox.h"
 #include "dialogs/pageprint.h"
 #include "dialogs/onewindow.h"
+#include "dialogs/printerchoice.h"
 #include "dialogs/prompt.h"
 #include "dialogs/twips.h"
 #include "record/listtable.h"
@@ -345,6 +346,7 @@ void IchiranHyo::CompileList(int kind)
 
     if (kind == 0) {
         ResultList::Open(parentWidget());
+        FinishPrinterChoice();
         AskForA4PortraitUnless(ResultList::Opened(), m.Settings.ApliPSize, m.Settings.ApliPOrient,
                                QStringLiteral("一覧表印刷メッセージ"));
         return;

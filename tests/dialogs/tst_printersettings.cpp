@@ -85,6 +85,60 @@ private slots:
         QCOMPARE(s.Copies, 1);
     }
 
+    // The start leaves the print system alone; the choice is taken at the
+    // printer's first use (on a worker begun after the first paint, or on the
+    // spot), with what the settings file gave kept and the system printer's
+    // values for the keys it lacks.
+    void startUpChoiceIsTakenLater_data()
+    {
+        QTest::addColumn<QStringList>("fileLines");
+        QTest::addColumn<bool>("worker");
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("bin");
+        QTest::addColumn<int>("orient");
+        QTest::newRow("no printer keys, on the spot") << QStringList() << false << "PDF" << 9 << PaperSourceAuto << 1;
+        QTest::newRow("no printer keys, worker") << QStringList() << true << "PDF" << 9 << PaperSourceAuto << 1;
+        QTest::newRow("stored printer") << QStringList{"ApliPrinter=PDF2", "ApliPSize=11", "ApliPBin=7", "ApliPOrient=2"}
+                                        << true << "PDF2" << 11 << 7 << 2;
+        QTest::newRow("only a paper size") << QStringList{"ApliPSize=11"} << true << "PDF" << 11 << PaperSourceAuto << 1;
+        QTest::newRow("an empty printer name") << QStringList{"ApliPrinter="} << false << "" << 9 << PaperSourceAuto << 1;
+    }
+
+    void startUpChoiceIsTakenLater()
+    {
+        NEED_PRINT_SERVER();
+        QFETCH(QStringList, fileLines);
+        QFETCH(bool, worker);
+        QFETCH(QString, printer);
+        startOn(QStringLiteral("SLOTS"));
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("CSTSET.INI"));
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(fileLines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+        f.close();
+        AppSettings s;
+        s.Copies = 3;
+        QStringList keys;
+        QVERIFY(ReadSettingsFile(s, ini, nullptr, &keys));
+        DeferStartupPrinterChoice(s, keys);
+        QCOMPARE(s.Copies, 3);  // nothing taken yet
+        if (worker)
+            StartDeferredPrinterChoice();
+        // The first use of the printer makes the choice effective.
+        const QString used = ProgramPrinter().printerName();
+        QCOMPARE(s.ApliPrinter, printer);
+        QTEST(int(s.ApliPSize), "size");
+        QTEST(int(s.ApliPBin), "bin");
+        QTEST(int(s.ApliPOrient), "orient");
+        QCOMPARE(s.Copies, 1);
+        // An empty name leaves the program's printer as it was.
+        QCOMPARE(used, printer.isEmpty() ? QStringLiteral("SLOTS") : printer);
+        QTEST(PrinterPaperSizeCode(ProgramPrinter()), "size");
+        QTEST(PrinterOrientationCode(ProgramPrinter()), "orient");
+    }
+
     void openingWithAnEmptyChoiceShowsTheProgramsPrinter()
     {
         NEED_PRINT_SERVER();
