@@ -46,12 +46,25 @@ private slots:
         WriteTextLines(folder() + "PERMITEM.TXT", perm);
     }
 
+    void leaveLevelBoxOnFullTable_data()
+    {
+        QTest::addColumn<int>("readings");
+        for (int n : {100, 1000, 9999})
+            QTest::addRow("%d readings", n) << n;
+    }
+
+    // Under 16 ms also on a table of 9,999 readings.
     void leaveLevelBoxOnFullTable()
     {
-        std::unique_ptr<FrmMelkoMa> w(static_cast<FrmMelkoMa *>(StartMainWindowIn(folder())));
+        QFETCH(int, readings);
+        QTemporaryDir own;
+        const QString ownFolder = own.path() + QLatin1Char('/');
+        WriteTextLines(ownFolder + "CSTSET.INI",
+                       {QStringLiteral("MaxData=%1").arg(readings), "SheetVersion=0", "TimeUnit=0", "QuantityUnit=0"});
+        std::unique_ptr<FrmMelkoMa> w(static_cast<FrmMelkoMa *>(StartMainWindowIn(ownFolder)));
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         TestRecord &rec = MdlMelko().Record;
-        QCOMPARE(rec.maxData(), 100);
+        QCOMPARE(rec.maxData(), readings);
         w->TxbTdep[0]->setText("5");
         w->TxbTdep[1]->setText("6");
         w->TxbPWL[2]->setText("-1.2");
@@ -62,14 +75,14 @@ private slots:
         }
         w->RowOffset = 40;
         w->RefreshGrid();
-        QCOMPARE(rec.ReadingCount, qint16(100));
+        QCOMPARE(rec.ReadingCount, qint16(readings));
         w->R0[5]->setFocus();
         QBENCHMARK {
             // Focus in the level box of row 46, then leave it for its time box.
             w->R0[5]->setFocus();
             w->T0[6]->setFocus();
         }
-        QCOMPARE(rec.ReadingCount, qint16(100));
+        QCOMPARE(rec.ReadingCount, qint16(readings));
         QVERIFY(!w->TxbTkeisu[0]->text().isEmpty());
         w->hide();
     }

@@ -1,6 +1,8 @@
 // Speed of the data sheet: one page drawn on the preview of a 1080-pixel
 // screen (a page change should feel immediate, under 16 ms), and all pages
-// of a 100-reading test printed to PDF (under half a second).
+// of a test printed to PDF, for 100, 1,000 and 9,999 readings: the time
+// should grow with the readings, not with their square (all pages of 9,999
+// readings under 15 s).
 #include <QtTest>
 #include <cmath>
 
@@ -16,7 +18,7 @@ namespace {
 TestRecord BenchRecord(int n, const AppSettings &set)
 {
     TestRecord rec;
-    ResetReadings(rec, 100);
+    ResetReadings(rec, qMax(n, 100));
     rec.SurveyName = QStringLiteral("○○川河川改修に伴う地質調査業務");
     rec.PointName = QStringLiteral("No.3 (GH=12.35m)");
     rec.TestDate = QStringLiteral("2024/5/14");
@@ -51,17 +53,22 @@ private slots:
 void BenchSheet::previewPage_data()
 {
     QTest::addColumn<int>("version");
-    QTest::newRow("2003") << 0;
-    QTest::newRow("1995") << 1;
+    QTest::addColumn<int>("readings");
+    for (int n : {20, 1000, 9999}) {
+        QTest::addRow("2003, %d readings", n) << 0 << n;
+        QTest::addRow("1995, %d readings", n) << 1 << n;
+    }
 }
 
 void BenchSheet::previewPage()
 {
     QFETCH(int, version);
+    QFETCH(int, readings);
     AppSettings set;
     InitSettings(set);
     set.SheetVersion = qint16(version);
-    TestRecord rec = BenchRecord(20, set);
+    set.MaxData = qint16(qMax(readings, 100));
+    TestRecord rec = BenchRecord(readings, set);
     const int h = qRound(0.9 * 1080), w = qRound(h * 210.0 / 297.0);
     auto previewImage = MakePreviewCanvas(QSize(w, h), 96);
     ImageCanvas &preview = *previewImage;
@@ -81,16 +88,23 @@ void BenchSheet::previewPage()
 
 void BenchSheet::printAllPages_data()
 {
-    previewPage_data();
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("readings");
+    for (int n : {100, 1000, 9999}) {
+        QTest::addRow("2003, %d readings", n) << 0 << n;
+        QTest::addRow("1995, %d readings", n) << 1 << n;
+    }
 }
 
 void BenchSheet::printAllPages()
 {
     QFETCH(int, version);
+    QFETCH(int, readings);
     AppSettings set;
     InitSettings(set);
     set.SheetVersion = qint16(version);
-    TestRecord rec = BenchRecord(100, set);
+    set.MaxData = qint16(qMax(readings, 100));
+    TestRecord rec = BenchRecord(readings, set);
     QTemporaryDir dir;
     SetPrinterOutputFile(dir.filePath(QStringLiteral("page%1.pdf")));
     Canvas &printer = PrinterTarget();

@@ -1,10 +1,13 @@
 #include "canvas.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QPen>
+#include <QSet>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -268,6 +271,80 @@ void Canvas::LineTo(float x2, float y2, std::optional<QColor> color)
     Line(m_currentX, m_currentY, x2, y2, color);
 }
 
+namespace {
+// The device dot a point falls on.
+qint64 deviceDot(const QPointF &p)
+{
+    return (qint64(std::floor(p.x())) << 32) ^ qint64(quint32(qint32(std::floor(p.y()))));
+}
+}  // namespace
+
+void Canvas::Polyline(const QList<QPointF> &points, std::optional<QColor> color)
+{
+    if (points.size() < 2)
+        return;
+    DrawnItem it = makeItem(DrawnItem::PolylineItem, float(points.first().x()), float(points.first().y()),
+                            float(points.last().x()), float(points.last().y()), color);
+    it.points.reserve(points.size());
+    it.devPoints.reserve(points.size());
+    qint64 lastDot = 0;
+    for (const QPointF &p : points) {
+        const QPointF d = ToDevice(float(p.x()), float(p.y()));
+        const qint64 dot = deviceDot(d);
+        if (!it.points.isEmpty() && dot == lastDot)
+            continue;
+        it.points.append(p);
+        it.devPoints.append(d);
+        lastDot = dot;
+    }
+    if (it.points.size() == 1) {
+        // All on one dot: a line of no length, as Line would draw it.
+        it.points.append(points.last());
+        it.devPoints.append(ToDevice(float(points.last().x()), float(points.last().y())));
+    }
+    output(it);
+    m_currentX = float(points.last().x());
+    m_currentY = float(points.last().y());
+}
+
+void Canvas::PrintMarks(const QString &mark, const QList<QPointF> &centres)
+{
+    if (centres.isEmpty() || mark.isEmpty())
+        return;
+    const QFontMetricsF fm(CurrentFont(), metricDevice());
+    const double k = dotsPerInch() / metricDpi();
+    const double devWidth = fm.horizontalAdvance(mark) * k;
+    const float w = float(devWidth / PixelsPerUnitX());
+    const float h = float(fm.height() * k / PixelsPerUnitY());
+    DrawnItem it;
+    QSet<qint64> dots;
+    dots.reserve(int(qMin<qsizetype>(centres.size(), 1 << 16)));
+    float y1 = 0;
+    for (const QPointF &c : centres) {
+        // The cell's corner exactly as PlaceCentred and PrintText place it.
+        const float x1 = float(c.x()) - w / 2;
+        y1 = float(c.y()) - h / 2;
+        if (it.points.isEmpty()) {
+            it = makeItem(DrawnItem::MarksItem, x1, y1, x1 + w, y1 + h, std::nullopt);
+            it.text = mark;
+            it.vertical = IsVerticalFontName(m_fontName);
+            it.devTextWidth = devWidth;
+            it.devAscent = fm.ascent() * k;
+            it.devHeight = fm.height() * k;
+            it.textScale = k;
+        }
+        const QPointF d = ToDevice(x1, y1);
+        if (!dots.contains(deviceDot(d))) {
+            dots.insert(deviceDot(d));
+            it.points.append(QPointF(x1, y1));
+            it.devPoints.append(d);
+        }
+    }
+    output(it);
+    m_currentX = m_scaleLeft;
+    m_currentY = y1 + h;
+}
+
 void Canvas::LineBox(float x1, float y1, float x2, float y2, std::optional<QColor> color)
 {
     output(makeItem(DrawnItem::BoxItem, x1, y1, x2, y2, color));
@@ -393,9 +470,90 @@ QPen ItemPen(const DrawnItem &item, double dotsPerInch)
     return pen;
 }
 
+namespace {
+
+// The font of a text item as the painter draws it: made at the measuring
+// resolution, the painter being scaled down to the device.
+QFont renderFont(const QPainter &p, const DrawnItem &item)
+{
+    const double k = item.textScale > 0 ? item.textScale : 1.0;
+    QFont font = ProgramFont(item.fontName, float(item.fontSize / k), item.bold);
+    if (!p.testRenderHint(QPainter::TextAntialiasing))
+        font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoAntialias));
+    return font;
+}
+
+void renderPolyline(QPainter &p, const DrawnItem &item, double dotsPerInch)
+{
+    p.setPen(ItemPen(item, dotsPerInch));
+    p.setBrush(Qt::NoBrush);
+    if (item.drawWidth <= 1 && item.drawStyle != Canvas::StyleSolid) {
+        // Each line starts its dots afresh, as single lines do.
+        for (qsizetype i = 1; i < item.devPoints.size(); ++i)
+            p.drawLine(item.devPoints[i - 1], item.devPoints[i]);
+        return;
+    }
+    p.drawPolyline(item.devPoints.constData(), int(item.devPoints.size()));
+}
+
+// All marks as one run of the mark's glyphs, laid out once: the glyphs land
+// where drawing the text at each mark would put them.
+void renderMarks(QPainter &p, const DrawnItem &item)
+{
+    if (item.vertical) {
+        DrawnItem one = item;
+        one.kind = DrawnItem::TextItem;
+        for (const QPointF &d : item.devPoints) {
+            one.devA = d;
+            RenderItem(p, one, 0);
+        }
+        return;
+    }
+    const double k = item.textScale > 0 ? item.textScale : 1.0;
+    const double ascent = item.devAscent / k;
+    p.save();
+    p.setPen(item.color);
+    if (k != 1.0)
+        p.scale(k, k);
+    QTextLayout layout(item.text, renderFont(p, item), p.device());
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    Q_UNUSED(line);
+    for (QGlyphRun run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> offsets = run.positions();
+        QList<quint32> allGlyphs;
+        QList<QPointF> allPositions;
+        allGlyphs.reserve(glyphs.size() * item.devPoints.size());
+        allPositions.reserve(allGlyphs.capacity());
+        for (const QPointF &d : item.devPoints) {
+            // The baseline one ascent below the cell's top.
+            const QPointF origin(d.x() / k, d.y() / k + ascent);
+            for (qsizetype g = 0; g < glyphs.size(); ++g) {
+                allGlyphs.append(glyphs[g]);
+                allPositions.append(origin + QPointF(offsets[g].x(), offsets[g].y() - line.ascent()));
+            }
+        }
+        run.setGlyphIndexes(allGlyphs);
+        run.setPositions(allPositions);
+        p.drawGlyphRun(QPointF(0, 0), run);
+    }
+    p.restore();
+}
+
+}  // namespace
+
 void RenderItem(QPainter &p, const DrawnItem &item, double dotsPerInch)
 {
     switch (item.kind) {
+    case DrawnItem::PolylineItem:
+        renderPolyline(p, item, dotsPerInch);
+        break;
+    case DrawnItem::MarksItem:
+        renderMarks(p, item);
+        break;
     case DrawnItem::LineItem:
         p.setPen(ItemPen(item, dotsPerInch));
         p.setBrush(Qt::NoBrush);
@@ -420,9 +578,7 @@ void RenderItem(QPainter &p, const DrawnItem &item, double dotsPerInch)
         // scaled down to the device, so the glyphs land where the metrics
         // put them.
         const double k = item.textScale > 0 ? item.textScale : 1.0;
-        QFont font = ProgramFont(item.fontName, float(item.fontSize / k), item.bold);
-        if (!p.testRenderHint(QPainter::TextAntialiasing))
-            font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoAntialias));
+        const QFont font = renderFont(p, item);
         const double ascent = item.devAscent / k;
         p.save();
         p.setFont(font);

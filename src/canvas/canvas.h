@@ -63,7 +63,10 @@ constexpr int PaletteSize = 16;
 // One drawing operation as the canvas hands it to its target. The recording
 // canvas keeps these; the image and printer targets render them.
 struct DrawnItem {
-    enum Kind { LineItem, BoxItem, PointItem, CircleItem, TextItem };
+    // PolylineItem and MarksItem carry many points at once (the graphs of a
+    // long test); the recording canvas keeps them as the lines and texts
+    // they stand for.
+    enum Kind { LineItem, BoxItem, PointItem, CircleItem, TextItem, PolylineItem, MarksItem };
     Kind kind = LineItem;
     // Canvas units as the caller gave them. Line/box: the two corners.
     // Text: (x1, y1) the top-left of the cell, (x2, y2) = (x1 + TextWidth,
@@ -83,6 +86,10 @@ struct DrawnItem {
     double devRadiusX = 0, devRadiusY = 0;
     double devTextWidth = 0, devAscent = 0, devHeight = 0;
     double textScale = 1;  // device pixels per pixel of the font measurement
+    // Polyline: its points. Marks: the top-left corner of each mark's cell,
+    // (x1, y1)-(x2, y2) then being the first mark's cell. Canvas units and
+    // device pixels.
+    QList<QPointF> points, devPoints;
 };
 
 // Resolution at which the screen targets measure and lay out text.
@@ -146,6 +153,15 @@ public:
     void Line(float x1, float y1, float x2, float y2, std::optional<QColor> color = std::nullopt);
     // A continued line from (CurrentX, CurrentY).
     void LineTo(float x2, float y2, std::optional<QColor> color = std::nullopt);
+    // Lines from each point to the next, as Line draws them, in one go. A
+    // point on the same device dot as the point kept before it is left out,
+    // so a long curve costs no more than the device can show. Afterwards
+    // (CurrentX, CurrentY) is the last point. Fewer than two points: nothing.
+    void Polyline(const QList<QPointF> &points, std::optional<QColor> color = std::nullopt);
+    // The text centred on each point as PrintMark prints it, in the current
+    // font and colour, measured once; a mark whose centre falls on the device
+    // dot of a mark already drawn is left out.
+    void PrintMarks(const QString &mark, const QList<QPointF> &centres);
     // The outline of the rectangle with corners (x1, y1) and (x2, y2); never filled.
     void LineBox(float x1, float y1, float x2, float y2, std::optional<QColor> color = std::nullopt);
     // A dot of DrawWidth at (x, y); a circle outline of radius r (x units).
@@ -269,7 +285,8 @@ int FlowText(Canvas &c, const QString &text, float xl, float xr, float yb, float
 // caller's already scaled size).
 void PrintUpward(Canvas &c, const QString &text, float xv, float yb, float size);
 
-// 7. Point mark centred on (x, y) in the current font size.
+// 7. Point mark centred on (x, y) in the current font size; for many marks
+// Canvas::PrintMarks.
 void PrintMark(Canvas &c, const QString &mark, float x, float y);
 
 // 8. Spread down a side: the name one character per line between top and

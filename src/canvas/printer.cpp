@@ -222,6 +222,8 @@ void PrinterCanvas::output(const DrawnItem &item)
             DrawnItem moved = item;
             moved.devA = ToDevice(item.x1, item.y1);
             moved.devB = item.kind == DrawnItem::CircleItem ? moved.devA : ToDevice(item.x2, item.y2);
+            for (qsizetype i = 0; i < item.points.size(); ++i)
+                moved.devPoints[i] = ToDevice(float(item.points[i].x()), float(item.points[i].y()));
             RenderItem(*m_painter, moved, dotsPerInch());
             return;
         }

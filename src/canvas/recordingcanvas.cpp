@@ -37,6 +37,41 @@ QRectF RecordingCanvas::drawableDeviceRect() const
 
 void RecordingCanvas::output(const DrawnItem &item)
 {
+    // A curve and a row of marks are kept as the lines and texts they stand
+    // for, so that a test sees the same items however they were drawn.
+    if (item.kind == DrawnItem::PolylineItem) {
+        DrawnItem line = item;
+        line.kind = DrawnItem::LineItem;
+        line.points.clear();
+        line.devPoints.clear();
+        for (qsizetype i = 1; i < item.points.size(); ++i) {
+            line.x1 = float(item.points[i - 1].x());
+            line.y1 = float(item.points[i - 1].y());
+            line.x2 = float(item.points[i].x());
+            line.y2 = float(item.points[i].y());
+            line.devA = item.devPoints[i - 1];
+            line.devB = item.devPoints[i];
+            m_items.append(line);
+        }
+        return;
+    }
+    if (item.kind == DrawnItem::MarksItem) {
+        DrawnItem text = item;
+        text.kind = DrawnItem::TextItem;
+        text.points.clear();
+        text.devPoints.clear();
+        const float w = TextWidth(item.text), h = TextHeight(item.text);
+        for (qsizetype i = 0; i < item.points.size(); ++i) {
+            text.x1 = float(item.points[i].x());
+            text.y1 = float(item.points[i].y());
+            text.x2 = text.x1 + w;
+            text.y2 = text.y1 + h;
+            text.devA = item.devPoints[i];
+            text.devB = ToDevice(text.x2, text.y2);
+            m_items.append(text);
+        }
+        return;
+    }
     m_items.append(item);
 }
 

@@ -319,18 +319,18 @@ void DrawLevelGraph(Canvas &canvas, const TestRecord &rec)
 
     const QColor curve = PaletteColor(12);
     const int count = qMin<int>(rec.ReadingCount, rec.maxData());
-    float px = 0, py = 0;
+    QList<QPointF> points;
+    points.reserve(qMax(count, 0));
     for (int i = 1; i <= count; ++i) {
         const Reading &r = rec.Readings[i];
-        const float x = float(fx * r.ElapsedTime);
-        const float y = float(fy * (double(r.WaterLevel) - double(rec.LevelAxisBottom)));
-        if (i > 1)
-            c->Line(px, py, x, y, curve);
-        c->SetFontSize(4);
-        c->SetForeColor(curve);
-        PrintMark(*c, QStringLiteral("○"), x, y);
-        px = x;
-        py = y;
+        points.append(QPointF(float(fx * r.ElapsedTime),
+                              float(fy * (double(r.WaterLevel) - double(rec.LevelAxisBottom)))));
     }
+    // The curve and then its marks: both in the curve's colour, so the marks
+    // lying over the curve look as when each was drawn after its line.
+    c->Polyline(points, curve);
+    c->SetFontSize(4);
+    c->SetForeColor(curve);
+    c->PrintMarks(QStringLiteral("○"), points);
     c->SetForeColor(PaletteColor(0));
 }

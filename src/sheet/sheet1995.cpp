@@ -284,11 +284,7 @@ void graph(SheetContext &x)
     const QColor flowColour = PaletteColor(x.set.QLineCol);
     c.SetDrawWidth(s.FlowCurveWidth);
     c.SetDrawStyle(Canvas::StyleSolid);
-    for (int k = 2; k <= n; ++k) {
-        c.Line(tx(k - 1), qy(k), tx(k), qy(k), flowColour);
-        if (k < n)
-            c.LineTo(tx(k), qy(k + 1), flowColour);
-    }
+    c.Polyline(FlowSteps(n, tx, qy), flowColour);
     c.Line(174, 216.2f, 180, 216.2f, flowColour);
 
     const QColor levelColour = PaletteColor(x.set.GraphLineCol);
@@ -297,10 +293,9 @@ void graph(SheetContext &x)
     c.SetFontSize(x.set.GraphMarkSize * fs);
     c.SetForeColor(levelColour);
     const QString mark = QStringLiteral("●");
-    for (int k = 1; k <= n; ++k)
-        PrintMark(c, mark, tx(k), hy(k));
-    for (int k = 2; k <= n; ++k)
-        c.Line(tx(k - 1), hy(k - 1), tx(k), hy(k), levelColour);
+    const QList<QPointF> levels = CurvePoints(n, tx, hy);
+    c.PrintMarks(mark, levels);
+    c.Polyline(levels, levelColour);
     c.Line(7, 216.2f, 1, 216.2f, levelColour);
     PrintMark(c, mark, 4, 216.2f);
 

@@ -1,5 +1,7 @@
 #pragma once
 // Axis scaling of the data-sheet graphs.
+#include <QList>
+#include <QPointF>
 #include <QString>
 
 struct SheetState;
@@ -30,3 +32,28 @@ SheetLevelAxis LevelAxisOf(const TestRecord &rec);
 // A coordinate that is always a finite number within a few metres of the page,
 // however wild the value it was computed from.
 float PageCoordinate(double v);
+
+// The points of the h–t curve, reading 1 to n: (x(k), y(k)).
+template <typename X, typename Y> QList<QPointF> CurvePoints(int n, X x, Y y)
+{
+    QList<QPointF> points;
+    points.reserve(qMax(n, 0));
+    for (int k = 1; k <= n; ++k)
+        points.append(QPointF(x(k), y(k)));
+    return points;
+}
+
+// The steps of the Q–t line: each flow rate over the interval that ends at
+// its reading, from reading 1 to n, as one line.
+template <typename X, typename Y> QList<QPointF> FlowSteps(int n, X x, Y y)
+{
+    QList<QPointF> points;
+    if (n < 2)
+        return points;
+    points.reserve(2 * (n - 1));
+    for (int k = 2; k <= n; ++k) {
+        points.append(QPointF(x(k - 1), y(k)));
+        points.append(QPointF(x(k), y(k)));
+    }
+    return points;
+}

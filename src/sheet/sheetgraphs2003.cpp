@@ -133,23 +133,17 @@ void DrawSheetGraphs2003(SheetContext &x)
     c.SetDrawWidth(s.FlowCurveWidth);
     c.SetDrawStyle(Canvas::StyleSolid);
     const QColor flowColour = PaletteColor(x.set.QLineCol);
-    for (int k = 2; k <= n; ++k) {
-        c.Line(tx(k - 1), qy(k), tx(k), qy(k), flowColour);
-        if (k < n)
-            c.LineTo(tx(k), qy(k + 1), flowColour);
-    }
+    c.Polyline(FlowSteps(n, tx, qy), flowColour);
 
     const QColor levelColour = PaletteColor(x.set.GraphLineCol);
     c.SetFontName(FontNames::PGothic);
     c.SetFontSize(x.set.GraphMarkSize * fs);
     c.SetForeColor(levelColour);
-    const QString mark = QStringLiteral("●");
-    for (int k = 1; k <= n; ++k)
-        PrintMark(c, mark, tx(k), hy(k));
+    const QList<QPointF> levels = CurvePoints(n, tx, hy);
+    c.PrintMarks(QStringLiteral("●"), levels);
 
     c.SetDrawWidth(s.CurveWidth);
-    for (int k = 2; k <= n; ++k)
-        c.Line(tx(k - 1), hy(k - 1), tx(k), hy(k), levelColour);
+    c.Polyline(levels, levelColour);
 
     c.SetForeColor(PaletteColor(0));
     c.SetDrawWidth(s.ThinFrameWidth);
