@@ -333,11 +333,11 @@ void Canvas::PrintMarks(const QString &mark, const QList<QPointF> &centres)
             it.devHeight = fm.height() * k;
             it.textScale = k;
         }
-        const QPointF d = ToDevice(x1, y1);
-        if (!dots.contains(deviceDot(d))) {
-            dots.insert(deviceDot(d));
+        const qint64 dot = deviceDot(ToDevice(float(c.x()), float(c.y())));
+        if (!dots.contains(dot)) {
+            dots.insert(dot);
             it.points.append(QPointF(x1, y1));
-            it.devPoints.append(d);
+            it.devPoints.append(ToDevice(x1, y1));
         }
     }
     output(it);
