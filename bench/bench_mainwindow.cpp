@@ -180,6 +180,9 @@ private:
 // down) is not counted.
 static int startAndShow(int argc, char **argv)
 {
+    const bool program = std::strcmp(argv[2], "main") == 0;
+    if (program)
+        StartFontWarmUp();  // as main() does
     QApplication app(argc, argv);
     if (std::strcmp(argv[2], "bare") == 0 || std::strcmp(argv[2], "text") == 0) {
         QMainWindow w;

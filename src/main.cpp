@@ -11,6 +11,7 @@ int main(int argc, char **argv)
     PrepareFileWrites();
     if (IsCommandLineJob(argc, argv))
         return RunCommandLineJob(argc, argv);
+    StartFontWarmUp();
     QApplication app(argc, argv);
     PrepareApplication();
     const CommandLine command = ParseCommandLine(app.arguments());

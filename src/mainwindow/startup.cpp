@@ -15,10 +15,9 @@
 #include <QScreen>
 #include <QTranslator>
 #include <QEvent>
-#include <QFontDatabase>
-#include <QFontMetrics>
+#include <QLibrary>
 
-#include <future>
+#include <thread>
 
 namespace {
 
@@ -45,17 +44,31 @@ void StartPrinterChoiceAfterFirstPaint(QWidget *w)
     w->installEventFilter(new FirstPaintWatch(w));
 }
 
-// The font database's set-up (fontconfig reads its configuration and caches)
-// and the fallback fonts of the form's Japanese text are the largest part of
-// a start. A worker pays them while the form's widgets are made; the form's
-// first text waits for the worker only as long as it still runs.
-std::future<void> warmFontDatabase()
+// fontconfig's set-up (reading its configuration and font caches) is the
+// largest single part of a start, and Qt asks for it only when the form's
+// first text needs a font. Begun on a worker before the application object
+// is made, it runs while Qt connects to the display and the settings are
+// read; the form waits for it before its first text.
+std::thread &fontWarmUp()
 {
-    return std::async(std::launch::async, [] {
-        QFontDatabase::families();
-        const QFontMetrics fm(QFont(FontNames::PGothic, 9));
-        fm.horizontalAdvance(QStringLiteral("調査件名（地盤高）ｍ"));
-    });
+    // A program that ends before its window (a wrong command line) still
+    // waits for the worker.
+    struct Worker {
+        std::thread thread;
+        ~Worker()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    };
+    static Worker worker;
+    return worker.thread;
+}
+
+void waitForFontWarmUp()
+{
+    if (fontWarmUp().joinable())
+        fontWarmUp().join();
 }
 
 }  // namespace
@@ -80,6 +93,16 @@ public:
     }
 };
 }  // namespace
+
+void StartFontWarmUp()
+{
+    if (fontWarmUp().joinable())
+        return;
+    using Init = int (*)();
+    const auto init = reinterpret_cast<Init>(QLibrary::resolve(QStringLiteral("fontconfig"), 1, "FcInit"));
+    if (init)
+        fontWarmUp() = std::thread(init);
+}
 
 bool PrepareApplication()
 {
@@ -152,9 +175,8 @@ QWidget *StartMainWindowAt(const ProgramPlaces &places, bool show)
     m.OrganisationName = LoadOrganisationName(m.ProgramFolder);
     InstallFontSubstitutes();
 
-    std::future<void> fonts = warmFontDatabase();
+    waitForFontWarmUp();
     auto *w = new FrmMelkoMa;
-    fonts.wait();
     QObject::connect(w, &FrmMelkoMa::exitConfirmed, qApp, [] {
         // The other windows (previews, usage text) close with the program.
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);

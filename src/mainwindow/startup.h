@@ -4,6 +4,11 @@
 struct ProgramPlaces;
 class QWidget;
 
+// Before the application object is made: begins setting up the system's
+// font configuration on a worker, which the main window waits for before its
+// first text.
+void StartFontWarmUp();
+
 // The program's own set-up of the application, before any window: its name
 // (which names the user's configuration folder), Qt's own dialogs in
 // Japanese, the stand-ins for the Japanese system fonts. Tests run it too.
