@@ -6,6 +6,8 @@
 // three printers (tools/cups-test-server.sh, when this runs as root).
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <QProcess>
 #include <cstdlib>
 #include <cstring>
@@ -155,23 +157,50 @@ private:
         return cupsRunning;
     }
 
-    void startChild(const QString &kind, bool printServer = false)
+    QProcessEnvironment childEnvironment(bool printServer)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (printServer) {
-            if (!startPrintServer())
-                QSKIP("the print server cannot run here (root and cupsd needed)");
+        if (printServer)
             env.insert(QStringLiteral("CUPS_SERVER"), cupsDir.path() + QStringLiteral("/cups.sock"));
-        } else {
+        else
             env.insert(QStringLiteral("CUPS_SERVER"), dir.path() + QStringLiteral("/no-print-server.sock"));
-        }
-        QBENCHMARK {
-            QProcess p;
-            p.setProcessEnvironment(env);
-            p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start"), kind, folder()});
-            QVERIFY(p.waitForFinished(30000));
-            QCOMPARE(p.exitCode(), 0);
-        }
+        return env;
+    }
+
+    // Milliseconds from the start of a child to its end.
+    double runChild(const QString &kind, const QProcessEnvironment &env)
+    {
+        QElapsedTimer t;
+        t.start();
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start"), kind, folder()});
+        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+            return -1;
+        return double(t.nsecsElapsed()) / 1e6;
+    }
+
+    // A program start is short and the machine's load shifts: the median of
+    // many starts, the kinds taken in turn so that each meets the same load.
+    void startChild(const QString &kind, bool printServer = false)
+    {
+        if (printServer && !startPrintServer())
+            QSKIP("the print server cannot run here (root and cupsd needed)");
+        const QProcessEnvironment env = childEnvironment(printServer);
+        const QStringList kinds{QStringLiteral("bare"), kind};
+        QList<double> times[2];
+        for (int round = 0; round < 15; ++round)
+            for (int k = 0; k < 2; ++k) {
+                const double ms = runChild(kinds[k], env);
+                QVERIFY(ms >= 0);
+                times[k].append(ms);
+            }
+        for (QList<double> &t : times)
+            std::sort(t.begin(), t.end());
+        const double bare = times[0][times[0].size() / 2], own = times[1][times[1].size() / 2];
+        if (kind != QLatin1String("bare"))
+            qInfo("%s: %.1f ms, %.2f times a bare window (%.1f ms)", qPrintable(kind), own, own / bare, bare);
+        QTest::setBenchmarkResult(own, QTest::WalltimeMilliseconds);
     }
 };
 
