@@ -200,7 +200,10 @@ void StartDeferredPrinterChoice()
     static const bool joinedAtExit = [] {
         // A worker still asking when the program ends is waited for while
         // the application object is still there.
-        qAddPostRoutine(FinishProgramPrinterSetUp);
+        qAddPostRoutine([] {
+            if (const std::shared_ptr<StartupChoice> &p = startupChoice(); p && p->worker.valid())
+                p->worker.wait();
+        });
         return true;
     }();
     Q_UNUSED(joinedAtExit);
