@@ -19,6 +19,7 @@
 #include <QTest>
 #include "dialogs/prompt.h"
 #include "mainwindow/frmmelkoma.h"
+#include "mainwindow/readingsgrid.h"
 #include "mainwindow/startup.h"
 #include "record/mdlmelko.h"
 #include "record/textfile.h"
@@ -75,14 +76,14 @@ private slots:
             rec.Readings[i].FlowRate = 10.0f + 20.0f / float(i);
             rec.Readings[i].WaterLevel = -1.5f - 0.8f * (1.0f - 1.0f / float(i));
         }
-        w->RowOffset = 40;
+        w->Grid->RowOffset = 40;
         w->RefreshGrid();
         QCOMPARE(rec.ReadingCount, qint16(readings));
-        w->R0[5]->setFocus();
+        w->Grid->R0[5]->setFocus();
         QBENCHMARK {
             // Focus in the level box of row 46, then leave it for its time box.
-            w->R0[5]->setFocus();
-            w->T0[6]->setFocus();
+            w->Grid->R0[5]->setFocus();
+            w->Grid->T0[6]->setFocus();
         }
         QCOMPARE(rec.ReadingCount, qint16(readings));
         QVERIFY(!w->TxbTkeisu[0]->text().isEmpty());
@@ -106,9 +107,9 @@ private slots:
         int value = 54;
         QBENCHMARK {
             value = value == 54 ? 55 : 54;
-            w->VScroll1->setValue(value);
+            w->Grid->VScroll1->setValue(value);
         }
-        QCOMPARE(w->RowOffset, value - 14);
+        QCOMPARE(w->Grid->RowOffset, value - 14);
         w->hide();
     }
 
