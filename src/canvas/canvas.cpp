@@ -272,10 +272,16 @@ void Canvas::LineTo(float x2, float y2, std::optional<QColor> color)
 }
 
 namespace {
-// The device dot a point falls on.
+// The device dot a point falls on. Wild values of a damaged file are counted
+// at most a billion dots out, so that no conversion can overflow.
 qint64 deviceDot(const QPointF &p)
 {
-    return (qint64(std::floor(p.x())) << 32) ^ qint64(quint32(qint32(std::floor(p.y()))));
+    const auto dot = [](double v) {
+        if (std::isnan(v))
+            return qint64(0);
+        return qint64(std::floor(qBound(-1.0e9, v, 1.0e9)));
+    };
+    return dot(p.x()) * (qint64(1) << 32) + dot(p.y());
 }
 }  // namespace
 

@@ -84,6 +84,9 @@ private slots:
         QTest::newRow("neighbouring dots stay") << QList<double>{10, 10, 10.05, 10, 10.1, 10}
                                                 << QList<double>{10, 10, 10.05, 10, 10.1, 10}
                                                 << QList<double>{10, 10, 10.05, 10, 10.1, 10};
+        QTest::newRow("far off the page") << QList<double>{10, 10, 1e30, -1e30, 3e9, 10, 20, 20}
+                                          << QList<double>{10, 10, 1e30, -1e30, 3e9, 10, 20, 20}
+                                          << QList<double>{10, 10, 1e30, -1e30, 3e9, 10, 20, 20};
         QTest::newRow("all on one dot")
             << QList<double>{10, 10, 10.01, 10.01} << QList<double>{10, 10, 10.01, 10.01} << QList<double>{10, 10};
     }
