@@ -1,0 +1,50 @@
+#include "readingsundo.h"
+
+void ReadingsUndo::Remember(const TestRecord &before)
+{
+    m_before = before.Readings;
+    m_countBefore = before.ReadingCount;
+    m_valid = false;
+}
+
+void ReadingsUndo::Commit(const TestRecord &after)
+{
+    m_after = after.Readings;
+    m_title = after.TitleName;
+    m_valid = true;
+}
+
+void ReadingsUndo::Clear()
+{
+    m_valid = false;
+    m_before.clear();
+    m_after.clear();
+}
+
+bool ReadingsUndo::sameReadings(const std::vector<Reading> &a, const std::vector<Reading> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    // The head differences are the evaluation's; only what was entered counts.
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].ElapsedTime != b[i].ElapsedTime || a[i].FlowRate != b[i].FlowRate || a[i].Volume != b[i].Volume
+            || a[i].WaterLevel != b[i].WaterLevel)
+            return false;
+    return true;
+}
+
+bool ReadingsUndo::Available(const TestRecord &rec) const
+{
+    return m_valid && rec.TitleName == m_title && sameReadings(rec.Readings, m_after);
+}
+
+bool ReadingsUndo::Restore(TestRecord &rec)
+{
+    if (!Available(rec))
+        return false;
+    rec.Readings = m_before;
+    rec.ReadingCount = m_countBefore;
+    rec.DataChanged = true;
+    Clear();
+    return true;
+}
