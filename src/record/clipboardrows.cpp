@@ -3,11 +3,6 @@
 
 #include <charconv>
 
-namespace {
-// Full-width digits as the entry boxes fold them.
-QString folded(const QString &cell) { return cell; }
-}  // namespace
-
 QStringList SplitFields(const QString &line, QChar separator)
 {
     QStringList fields;
@@ -76,12 +71,12 @@ bool IsCellBlock(const QString &text)
 
 float CellNumber(const QString &cell)
 {
-    return float(LeadingNumber(folded(cell).trimmed()));
+    return float(BoxNumber(cell.trimmed()));
 }
 
 bool CellIsNumber(const QString &cell)
 {
-    return IsNumericText(folded(cell));
+    return IsNumericText(HalfWidthNumberText(cell));
 }
 
 int HeadRowCount(const QList<QStringList> &rows)
