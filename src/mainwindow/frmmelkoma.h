@@ -10,6 +10,7 @@
 #include <memory>
 #include "history.h"
 #include "formwidgets.h"
+#include "record/readingsundo.h"
 
 class QComboBox;
 class QLineEdit;
@@ -57,6 +58,11 @@ public:
     void OptionsCommand();
     void UsageCommand();
     void AboutCommand();
+    // A data logger's file into the readings, and the step back after it
+    // or after a paste (readingsimport.cpp).
+    void ImportCommand();
+    void UndoReadingsCommand();
+    bool CanUndoReadings() const;
 
     // --- operations on the whole record and the window
     void NewRecord();
@@ -103,7 +109,7 @@ public:
 
     QAction *mnuNew = nullptr, *mnuOpen = nullptr, *mnuSaveAs = nullptr, *mnuSave = nullptr,
             *mnuEnd = nullptr, *mnuDSheet = nullptr, *mnuDList = nullptr, *mnuMkXML = nullptr,
-            *mnuPrnSet = nullptr, *mnuOption = nullptr, *mnuReadme = nullptr, *mnuAbout = nullptr;
+            *mnuImport = nullptr, *mnuUndo = nullptr, *mnuPrnSet = nullptr, *mnuOption = nullptr, *mnuReadme = nullptr, *mnuAbout = nullptr;
 
     // --- window values
     HistoryLists History;
@@ -167,6 +173,10 @@ private:
     // written; the user is told which and may go back to them. True to save.
     bool confirmRowsKept();
     void tellUnreadable(const QString &path, ReadResult result, const FileError &err);
+
+    // readings from elsewhere (readingsimport.cpp)
+    void showReadingsFromTop();  // evaluated, from row 1, with the graph
+    ReadingsUndo m_readingsUndo;
 
     // the graph (frmmelkoma.cpp)
     void clearGraph();  // empty picture, first axis captions, empty result boxes

@@ -280,6 +280,14 @@ void FrmMelkoMa::buildMenus()
     mnuSaveAs = mnuFile->addAction(QStringLiteral("名前を付けて保存(&A)"), this, &FrmMelkoMa::SaveAsCommand);
     mnuSave = mnuFile->addAction(QStringLiteral("上書保存(&S)"), this, &FrmMelkoMa::SaveCommand);
     mnuFile->addSeparator();
+    mnuImport = mnuFile->addAction(QStringLiteral("データ取込(&I)..."), this, &FrmMelkoMa::ImportCommand);
+    // Ctrl+Z in a text box is the box's own; elsewhere it takes back a
+    // paste or an import.
+    mnuUndo = mnuFile->addAction(QStringLiteral("元に戻す(&U)"), this, &FrmMelkoMa::UndoReadingsCommand);
+    mnuUndo->setShortcut(QKeySequence::Undo);
+    connect(mnuFile, &QMenu::aboutToShow, this, [this] { mnuUndo->setEnabled(CanUndoReadings()); });
+    connect(mnuFile, &QMenu::aboutToHide, this, [this] { mnuUndo->setEnabled(true); });
+    mnuFile->addSeparator();
     mnuEnd = mnuFile->addAction(QStringLiteral("終了(&E)"), this, [this] { close(); });
 
     QMenu *mnuPrint = bar->addMenu(QStringLiteral("印刷(&P)"));

@@ -1,0 +1,108 @@
+// Readings that come from elsewhere: a data logger's CSV file read through
+// the import window, and the one step back after it or after a paste.
+#include "frmmelkoma.h"
+#include "frmtorikomi.h"
+#include "dialogs/modal.h"
+#include "dialogs/prompt.h"
+#include "record/evaluate.h"
+#include "record/loggerimport.h"
+#include "record/mdlmelko.h"
+#include "record/tables.h"
+#include "record/textfile.h"
+
+#include <QAction>
+#include <QApplication>
+
+namespace {
+const QString ImportFilter = QStringLiteral(
+    "データファイル (*.CSV;*.TXT)|*.csv;*.CSV;*.txt;*.TXT;*.dat;*.DAT|すべてのファイル (*.*)|*|");
+
+bool holdsReadings(const TestRecord &rec)
+{
+    for (int i = 1; i <= rec.maxData(); ++i) {
+        const Reading &r = rec.Readings[size_t(i)];
+        if (r.ElapsedTime != 0 || r.FlowRate != 0 || r.Volume != 0 || r.WaterLevel != 0)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+void FrmMelkoMa::ImportCommand()
+{
+    CommitFocusedEntry();
+    Prompt::FileRequest request;
+    request.Title = QStringLiteral("データ取込");
+    request.Filter = ImportFilter;
+    const Prompt::FileAnswer answer = Prompt::file(this, request);
+    if (answer.Cancelled)
+        return;
+    QByteArray bytes;
+    FileError err;
+    if (!ReadFileBytes(answer.Path, &bytes, &err)) {
+        Prompt::message(this, QStringLiteral("ファイル ") + answer.Path + QStringLiteral(" を開けません。\r\n\r\n") + err.Description,
+                        WindowTitleText, Prompt::Buttons::Ok, Prompt::Icon::Information);
+        return;
+    }
+
+    MelkoState &m = MdlMelko();
+    FrmTorikomi dlg(answer.Path, bytes, m.Record, m.Settings, this);
+    if (RunModal(dlg) != QDialog::Accepted)
+        return;
+    const std::vector<Reading> readings = dlg.Result().Readings;
+    if (readings.empty())
+        return;
+    TestRecord &rec = m.Record;
+    const int maxData = rec.maxData();
+    if (int(readings.size()) > maxData) {
+        const QString text = QStringLiteral("取り込むデータ数（%1）が最大データ数（%2）を超えます。\r\n"
+                                            "%2行目までを取り込みますか。\r\n"
+                                            "最大データ数はオプションで変更できます。")
+                                 .arg(readings.size())
+                                 .arg(maxData);
+        if (Prompt::message(this, text, WindowTitleText, Prompt::Buttons::OkCancel, Prompt::Icon::Question)
+            != Prompt::Answer::Ok)
+            return;
+    }
+    if (holdsReadings(rec)
+        && Prompt::message(this, QStringLiteral("入力済みのデータを取り込んだデータで置き換えますか。"), WindowTitleText,
+                           Prompt::Buttons::YesNo, Prompt::Icon::Question)
+               != Prompt::Answer::Yes)
+        return;
+
+    m_readingsUndo.Remember(rec);
+    ReplaceReadings(rec, readings);
+    showReadingsFromTop();
+    rec.DataChanged = true;
+    m_readingsUndo.Commit(rec);
+}
+
+bool FrmMelkoMa::CanUndoReadings() const
+{
+    return m_readingsUndo.Available(MdlMelko().Record);
+}
+
+void FrmMelkoMa::UndoReadingsCommand()
+{
+    CommitFocusedEntry();
+    TestRecord &rec = MdlMelko().Record;
+    if (!m_readingsUndo.Restore(rec))
+        return;
+    showReadingsFromTop();
+}
+
+void FrmMelkoMa::showReadingsFromTop()
+{
+    TestRecord &rec = MdlMelko().Record;
+    // The rows change under the focused box: leaving it is no entry.
+    if (QWidget *f = QApplication::focusWidget(); f && gridIndex(f) >= 0)
+        m_committed = f;
+    EvaluateTest(rec, MdlMelko().Settings);
+    RowOffset = 0;
+    rec.ScrollMax = qint16(qMax(14, int(rec.ReadingCount) > 15 ? int(rec.ReadingCount) : 14));
+    RefreshGrid();
+    if (rec.LevelAxisTop - rec.LevelAxisBottom != 0)
+        DrawGraph();
+    else
+        clearGraph();
+}
