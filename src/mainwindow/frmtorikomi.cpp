@@ -26,6 +26,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 constexpr int HeadLinesShown = 20;
 const QChar Separators[] = {QLatin1Char(','), QLatin1Char('\t'), QLatin1Char(';')};
@@ -66,6 +68,40 @@ FrmTorikomi::FrmTorikomi(const QString &path, const QByteArray &bytes, const Tes
         fillColumns();
         guessColumns();
     }
+    updatePreview();
+    suggestThinning();
+}
+
+void FrmTorikomi::suggestThinning()
+{
+    // A logger that records every second gives more rows than the table
+    // holds: propose a round step that fits them, the last row included.
+    const int maxData = m_record.maxData();
+    if (int(m_result.Readings.size()) <= maxData || maxData < 3)
+        return;
+    const double seconds = (double(m_result.Readings.back().ElapsedTime) - double(m_result.Readings.front().ElapsedTime))
+        * (m_record.TimeUnit == 1 ? 60.0 : 1.0);
+    const double need = seconds / double(maxData - 2);
+    int step = 0;
+    for (int nice : {1, 2, 3, 5, 10, 15, 20, 30, 60, 120, 180, 300, 600, 900, 1200, 1800, 3600})
+        if (nice >= need) {
+            step = nice;
+            break;
+        }
+    if (step == 0)
+        step = int(std::ceil(need / 3600.0)) * 3600;
+    {
+        const QScopedValueRollback<bool> filling(m_filling, true);
+        SpnSeconds->setValue(step);
+        OptThin[2]->setChecked(true);
+    }
+    updatePreview();
+}
+
+void FrmTorikomi::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The graph box gets its size on showing, which empties its picture.
     updatePreview();
 }
 

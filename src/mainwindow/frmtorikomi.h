@@ -59,8 +59,12 @@ public:
     QPushButton *CmdOk = nullptr;
     QPushButton *CmdCancel = nullptr;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void build();
+    void suggestThinning();
     void decode();       // bytes into lines with the chosen encoding
     void fillColumns();  // the column choices from the head line
     void guessColumns();
