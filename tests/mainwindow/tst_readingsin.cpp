@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include "support_window.h"
 #include "dialogs/modal.h"
@@ -36,15 +37,17 @@ class TstReadingsIn : public QObject {
     TestRecord &rec() { return MdlMelko().Record; }
     int windows = 0;
 
-    void importFile(const QByteArray &bytes, bool ok = true)
+    void importFile(const QByteArray &bytes, bool ok = true, bool allRows = false)
     {
         fx.writeFile("LOG.CSV", bytes);
         Prompt::scriptFiles({Chosen(fx.path("LOG.CSV"))});
         windows = 0;
-        SetModalDriverForTests([this, ok](QDialog &d) {
+        SetModalDriverForTests([this, ok, allRows](QDialog &d) {
             ++windows;
             auto *dlg = qobject_cast<FrmTorikomi *>(&d);
             QVERIFY(dlg);
+            if (allRows)
+                dlg->OptThin[0]->setChecked(true);
             (ok ? dlg->CmdOk : dlg->CmdCancel)->click();
         });
         w->ImportCommand();
@@ -114,14 +117,15 @@ private slots:
 
     void moreRowsThanTheTable()
     {
+        // The window proposes thinning the rows to fit; the user takes all.
         Prompt::scriptMessages({Prompt::Answer::Cancel});
-        importFile(logger(130));
+        importFile(logger(130), true, true);
         QCOMPARE(Prompt::recordedMessages().size(), 1);
         QVERIFY(Prompt::recordedMessages()[0].Text.startsWith(QStringLiteral("取り込むデータ数（130）が最大データ数（100）を超えます。")));
         QCOMPARE(rec().Readings[2].ElapsedTime, 0.0f);
 
         Prompt::scriptMessages({Prompt::Answer::Ok});
-        importFile(logger(130));
+        importFile(logger(130), true, true);
         QCOMPARE(rec().ReadingCount, qint16(100));
         QCOMPARE(rec().Readings[100].ElapsedTime, 99 * 60.0f);
     }

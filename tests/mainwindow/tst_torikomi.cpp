@@ -86,6 +86,20 @@ private slots:
         QCOMPARE(dlg.PreviewRecord().Readings[1].WaterLevel, 2.0f);
     }
 
+    void proposesThinningForALongLog()
+    {
+        // 1,800 one-second rows do not fit 100 rows: one row per 20 s does.
+        QStringList lines{QStringLiteral("t,h")};
+        for (int i = 0; i < 1800; ++i)
+            lines << QStringLiteral("%1,-1.5").arg(i);
+        AppSettings settings;
+        FrmTorikomi dlg(QStringLiteral("x.csv"), lines.join("\r\n").toLatin1(), recordInCc(), settings);
+        QVERIFY(dlg.OptThin[2]->isChecked());
+        QCOMPARE(dlg.SpnSeconds->value(), 20);
+        QCOMPARE(dlg.PreviewRecord().ReadingCount, qint16(91));
+        QVERIFY(!dlg.LblCount->text().contains(QStringLiteral("超える")));
+    }
+
     void aFileWithNoReadings()
     {
         AppSettings settings;
