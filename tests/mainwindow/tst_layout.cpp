@@ -224,7 +224,8 @@ private slots:
             titles << a->text();
         QCOMPARE(titles, (QStringList{"ファイル(&F)", "印刷(&P)", "設定(&S)", "ヘルプ(&H)"}));
         QCOMPARE(Items(bar[0]->menu()), (QStringList{"新規作成(&N)", "-", "開く(&O)", "-", "名前を付けて保存(&A)",
-                                                     "上書保存(&S)", "-", "終了(&E)"}));
+                                                     "上書保存(&S)", "-", "データ取込(&I)...", "元に戻す(&U)", "-",
+                                                     "終了(&E)"}));
         QCOMPARE(Items(bar[1]->menu()),
                  (QStringList{"データシート(&D)", "-", "一覧表(&L)", "-", "データ交換(XML)ファイル(&X)"}));
         QCOMPARE(Items(bar[2]->menu()), (QStringList{"プリンタ(&P)", "-", "オプション(&O)"}));
