@@ -112,6 +112,8 @@ void FrmMelkoMa::connectGrid()
             clearGraph();
     });
     connect(Grid, &ReadingsGrid::methodChosen, this, [this](int method) { OptPackr[method]->setChecked(true); });
+    Grid->Undo = &m_readingsUndo;
+    connect(Grid, &ReadingsGrid::undoRequested, this, &FrmMelkoMa::UndoReadingsCommand);
 }
 
 void FrmMelkoMa::RefreshGrid()

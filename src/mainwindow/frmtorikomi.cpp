@@ -1,6 +1,5 @@
 #include "frmtorikomi.h"
 #include "frmmelkoma.h"
-#include "htgraph.h"
 #include "canvas/canvas.h"
 #include "record/clipboardrows.h"
 #include "record/evaluate.h"
@@ -450,9 +449,11 @@ void FrmTorikomi::updatePreview()
     TxtSkipped->setPlainText(skipped.isEmpty() ? QStringLiteral("なし") : skipped);
 
     Canvas &c = *PicPreview->canvas();
-    if (n > 0 && DrawHtGraph(c, m_preview)) {
+    if (n > 0 && m_preview.LevelAxisTop - m_preview.LevelAxisBottom != 0 && m_preview.TimeAxisMax > 0) {
+        DrawLevelGraph(c, m_preview);
+        const QString level = QStringLiteral("0.00");
         LblAxes->setText(QStringLiteral("水位 GL %1 ～ %2 ｍ　時間 0 ～ %3 %4")
-                             .arg(HtAxisLabel(m_preview.LevelAxisBottom), HtAxisLabel(m_preview.LevelAxisTop),
+                             .arg(FormatNumber(m_preview.LevelAxisBottom, level), FormatNumber(m_preview.LevelAxisTop, level),
                                   FormatNumber(m_preview.TimeAxisMax, QStringLiteral("0")), t));
     } else {
         c.Cls();

@@ -117,6 +117,7 @@ ReadingsGrid::ReadingsGrid(const TwipScale &tw, QWidget *&committed, QWidget *fo
     connect(VScroll1, &QScrollBar::valueChanged, this, &ReadingsGrid::scrollBarMoved);
     connect(CmdIns, &QPushButton::clicked, this, &ReadingsGrid::insertRow);
     connect(CmdDel, &QPushButton::clicked, this, &ReadingsGrid::deleteRow);
+    setUpClipboard();
 }
 
 void ReadingsGrid::ShowNewRecord()
@@ -241,6 +242,7 @@ void ReadingsGrid::tellTableFull()
 
 void ReadingsGrid::FocusIn(int index)
 {
+    ClearSelection();
     if (index >= LevelBase) {
         const int v = index - LevelBase;
         // A level cannot be entered before its time.
@@ -348,6 +350,8 @@ bool ReadingsGrid::scrollUp()
 
 bool ReadingsGrid::Key(int index, QKeyEvent *key)
 {
+    if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Undo))
+        return ClipboardKey(index, key);
     const int k = key->key();
     const bool shift = key->modifiers() & Qt::ShiftModifier;
     const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
@@ -459,6 +463,7 @@ void ReadingsGrid::RefreshGrid()
         setBoxText(T0[15 + v], timeShown || rd.FlowRate != 0 ? FormatNumber(rd.FlowRate, GridFormats(1)) : QString());
         setBoxText(T0[30 + v], timeShown || rd.Volume != 0 ? FormatNumber(rd.Volume, GridFormats(2)) : QString());
     }
+    showSelection();
     const QSignalBlocker block(VScroll1);
     if (ScrollMax < 15) {
         VScroll1->setEnabled(false);

@@ -3,9 +3,11 @@
 // table with their column heads, the scroll bar and the Insert and Delete
 // buttons. What the rows hold is the record's (record/readings.h); the grid
 // keeps only where it stands over them.
+#include <QStringList>
 #include <QWidget>
 
 class QKeyEvent;
+class ReadingsUndo;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,7 +61,30 @@ public:
     void Leave(int index);
     bool Key(int index, QKeyEvent *key);
 
+    // --- the clipboard (gridclipboard.cpp)
+    // The window's one step back after a paste or an import.
+    ReadingsUndo *Undo = nullptr;
+    // Ctrl+V, Shift+Insert and Ctrl+Z in the box `index`; false when the
+    // box handles the key itself (one value is pasted as typed text).
+    bool ClipboardKey(int index, QKeyEvent *key);
+    bool PasteFromClipboard(int index);
+    // A block of cells stored from the record row and grid column on
+    // (0 time, 1 flow rate, 2 volume, 3 level), as typing would store
+    // them: one evaluation and one redraw, the first pasted row in view.
+    void PasteText(int row, int column, const QString &text);
+    // Rows picked by their numbers (record rows; 0 for none).
+    void SelectRows(int first, int last);
+    void ClearSelection();
+    int SelectionFirst() const { return m_selFirst; }
+    int SelectionLast() const { return m_selLast; }
+    QStringList ColumnHeads() const;
+    QString SelectedRowsText() const;
+    void CopySelectedRows();
+
 signals:
+    // Ctrl+Z or "元に戻す" outside typed text: the window takes back the
+    // last paste or import.
+    void undoRequested();
     // An entry was evaluated: the graph and result boxes show it again.
     void evaluated();
     // A row was deleted and the rest evaluated again.
@@ -83,6 +108,16 @@ private:
     void insertRow();
     void deleteRow();
 
+    void setUpClipboard();
+    void showSelection();
+    void showBoxMenu(QLineEdit *box, int index, const QPoint &at);
+    int m_selAnchor = 0, m_selFirst = 0, m_selLast = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
     QWidget *&m_committed;
     bool m_refreshing = false;  // the program fills the grid
 };

@@ -2,11 +2,13 @@
 // the import window, and the one step back after it or after a paste.
 #include "frmmelkoma.h"
 #include "frmtorikomi.h"
+#include "readingsgrid.h"
 #include "dialogs/modal.h"
 #include "dialogs/prompt.h"
 #include "record/evaluate.h"
 #include "record/loggerimport.h"
 #include "record/mdlmelko.h"
+#include "record/readings.h"
 #include "record/tables.h"
 #include "record/textfile.h"
 
@@ -16,16 +18,6 @@
 namespace {
 const QString ImportFilter = QStringLiteral(
     "データファイル (*.CSV;*.TXT)|*.csv;*.CSV;*.txt;*.TXT;*.dat;*.DAT|すべてのファイル (*.*)|*|");
-
-bool holdsReadings(const TestRecord &rec)
-{
-    for (int i = 1; i <= rec.maxData(); ++i) {
-        const Reading &r = rec.Readings[size_t(i)];
-        if (r.ElapsedTime != 0 || r.FlowRate != 0 || r.Volume != 0 || r.WaterLevel != 0)
-            return true;
-    }
-    return false;
-}
 }  // namespace
 
 void FrmMelkoMa::ImportCommand()
@@ -64,7 +56,7 @@ void FrmMelkoMa::ImportCommand()
             != Prompt::Answer::Ok)
             return;
     }
-    if (holdsReadings(rec)
+    if (LastUsedReading(rec) > 0
         && Prompt::message(this, QStringLiteral("入力済みのデータを取り込んだデータで置き換えますか。"), WindowTitleText,
                            Prompt::Buttons::YesNo, Prompt::Icon::Question)
                != Prompt::Answer::Yes)
@@ -95,14 +87,19 @@ void FrmMelkoMa::showReadingsFromTop()
 {
     TestRecord &rec = MdlMelko().Record;
     // The rows change under the focused box: leaving it is no entry.
-    if (QWidget *f = QApplication::focusWidget(); f && gridIndex(f) >= 0)
+    if (QWidget *f = QApplication::focusWidget(); f && Grid->Index(f) >= 0)
         m_committed = f;
-    EvaluateTest(rec, MdlMelko().Settings);
-    RowOffset = 0;
-    rec.ScrollMax = qint16(qMax(14, int(rec.ReadingCount) > 15 ? int(rec.ReadingCount) : 14));
-    RefreshGrid();
-    if (rec.LevelAxisTop - rec.LevelAxisBottom != 0)
+    Grid->ClearSelection();
+    Grid->ToTop();
+    Grid->RefreshGrid();
+    bool anyLevel = false;
+    for (int i = 1; i <= qMin<int>(rec.ReadingCount, rec.maxData()) && !anyLevel; ++i)
+        anyLevel = rec.Readings[size_t(i)].WaterLevel != 0;
+    if (anyLevel) {
         DrawGraph();
-    else
+    } else {
+        // The evaluation keeps the results of readings that are gone.
+        ClearTestResults(rec);
         clearGraph();
+    }
 }

@@ -1,30 +1,7 @@
 #include "pastereadings.h"
 #include "clipboardrows.h"
+#include "readings.h"
 
-namespace {
-float timeStep(const TestRecord &rec, int row)
-{
-    return rec.Readings[size_t(row)].ElapsedTime - rec.Readings[size_t(row - 1)].ElapsedTime;
-}
-
-void setFlowRate(TestRecord &rec, int row, float flowRate)
-{
-    Reading &rd = rec.Readings[size_t(row)];
-    rd.FlowRate = flowRate;
-    const float step = timeStep(rec, row);
-    if (step > 0)
-        rd.Volume = rd.FlowRate * step;
-}
-
-void setVolume(TestRecord &rec, int row, float volume)
-{
-    Reading &rd = rec.Readings[size_t(row)];
-    rd.Volume = volume;
-    const float step = timeStep(rec, row);
-    if (step > 0)
-        rd.FlowRate = rd.Volume / step;
-}
-}  // namespace
 
 QList<int> PasteColumns(int startColumn, int width)
 {
@@ -80,13 +57,13 @@ PasteOutcome PasteReadings(TestRecord &rec, int startRow, int startColumn, const
             break;
         }
         if (given[0])
-            rd.ElapsedTime = value[0];
+            SetElapsedTime(rec, r, value[0]);
         if (given[1])
-            setFlowRate(rec, r, value[1]);
+            SetFlowRate(rec, r, value[1]);
         // Both columns of a copied row agree; a volume the flow rate does
         // not give is the one the user meant, as when typed after it.
         if (given[2] && !(given[1] && rd.Volume == value[2]))
-            setVolume(rec, r, value[2]);
+            SetVolume(rec, r, value[2]);
         if (given[3])
             rd.WaterLevel = value[3];
         out.LastRow = r;

@@ -1,5 +1,8 @@
-// Readings that come from elsewhere into the main window: a logger file
-// through the import window, and the one step back after it.
+// Readings that come from elsewhere into the main window: a block pasted
+// from a spreadsheet, rows copied out, a logger file through the import
+// window, and the one step back after a paste or an import.
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +13,7 @@
 #include "dialogs/modal.h"
 #include "dialogs/prompt.h"
 #include "mainwindow/frmtorikomi.h"
+#include "mainwindow/readingsgrid.h"
 #include "record/mdlmelko.h"
 
 namespace {
@@ -35,6 +39,7 @@ class TstReadingsIn : public QObject {
     WindowFixture fx;
     FrmMelkoMa *w = nullptr;
     TestRecord &rec() { return MdlMelko().Record; }
+    ReadingsGrid *g() { return w->Grid; }
     int windows = 0;
 
     void importFile(const QByteArray &bytes, bool ok = true, bool allRows = false)
@@ -72,6 +77,142 @@ private slots:
     }
     void cleanup() { fx.w.reset(); }
 
+    void pasteASpreadsheetBlock()
+    {
+        QGuiApplication::clipboard()->setText("0\t10\t-1.5\r\n60\t10\t-1.8\r\n120\t10\t-1.9\r\n");
+        FocusOn(g()->T0[0]);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(Prompt::recordedMessages().isEmpty());
+        QCOMPARE(rec().ReadingCount, qint16(3));
+        QCOMPARE(rec().Readings[2].Volume, 600.0f);
+        QCOMPARE(rec().Readings[3].WaterLevel, -1.9f);
+        QCOMPARE(g()->T0[31]->text(), QStringLiteral("600.0"));
+        QCOMPARE(g()->R0[2]->text(), QStringLiteral("-1.900"));
+        QVERIFY(rec().DataChanged);
+        QVERIFY(!w->TxbTkeisu[0]->text().isEmpty());  // evaluated and drawn
+        QCOMPARE(Focused(), g()->T0[0]);
+
+        // Leaving the box stores nothing over the pasted row.
+        Press(Qt::Key_Tab);
+        QCOMPARE(rec().Readings[1].FlowRate, 10.0f);
+
+        // Ctrl+Z in a box with nothing typed takes the paste back.
+        FocusOn(g()->T0[1]);
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(rec().Readings[2].ElapsedTime, 0.0f);
+        QCOMPARE(rec().Readings[1].WaterLevel, 0.0f);
+        QCOMPARE(g()->T0[1]->text(), QString());
+    }
+
+    void shiftInsertFromTheLevelColumn()
+    {
+        rec().Readings[2].ElapsedTime = 60;
+        rec().Readings[3].ElapsedTime = 120;
+        w->RefreshGrid();
+        QGuiApplication::clipboard()->setText("-1.6\r\n-1.7\r\n-1.8\r\n");
+        FocusOn(g()->R0[1]);
+        Press(Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(rec().Readings[2].WaterLevel, -1.6f);
+        QCOMPARE(rec().Readings[3].WaterLevel, -1.7f);
+        QCOMPARE(rec().Readings[4].WaterLevel, 0.0f);
+        QCOMPARE(Prompt::recordedMessages().size(), 1);
+        QCOMPARE(Prompt::recordedMessages()[0].Text,
+                 QStringLiteral("4行目には経過時間がないため、4行目から後の水位は貼り付けていません。"));
+    }
+
+    void aTimeNotLaterEndsThePaste()
+    {
+        QGuiApplication::clipboard()->setText("0\t10\t-1.5\r\n60\t10\t-1.8\r\n60\t10\t-1.9\r\n120\t10\t-2\r\n");
+        FocusOn(g()->T0[0]);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(rec().ReadingCount, qint16(2));
+        QCOMPARE(rec().Readings[3].ElapsedTime, 0.0f);
+        QCOMPARE(Prompt::recordedMessages().size(), 1);
+        QCOMPARE(Prompt::recordedMessages()[0].Text,
+                 QStringLiteral("3行目の経過時間が前の行の経過時間より大きくないため、3行目から後は貼り付けていません。"));
+    }
+
+    void moreRowsThanMaxData()
+    {
+        QString text;
+        for (int i = 0; i < 120; ++i)
+            text += QStringLiteral("%1\t10\t-1.5\r\n").arg(i * 30);
+        QGuiApplication::clipboard()->setText(text);
+        Prompt::scriptMessages({Prompt::Answer::Cancel});
+        FocusOn(g()->T0[0]);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Prompt::recordedMessages().size(), 1);
+        QVERIFY(Prompt::recordedMessages()[0].Text.startsWith(QStringLiteral("貼り付ける120行は最大データ数（100）を超えます。")));
+        QCOMPARE(rec().Readings[1].FlowRate, 0.0f);
+
+        Prompt::scriptMessages({Prompt::Answer::Ok});
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(rec().ReadingCount, qint16(100));
+        QCOMPARE(rec().Readings[100].ElapsedTime, 99 * 30.0f);
+    }
+
+    void theFirstPastedRowIsShown()
+    {
+        QString text;
+        for (int i = 0; i < 40; ++i)
+            text += QStringLiteral("%1\t10\t-1.5\r\n").arg(i * 30);
+        QGuiApplication::clipboard()->setText(text);
+        FocusOn(g()->T0[0]);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(rec().ReadingCount, qint16(40));
+        // Twenty more from row 41, pasted with the focus in row 15 scrolled to row 41.
+        text.clear();
+        for (int i = 40; i < 60; ++i)
+            text += QStringLiteral("%1\t10\t-1.6\r\n").arg(i * 30);
+        QGuiApplication::clipboard()->setText(text);
+        g()->RowOffset = 26;
+        w->RefreshGrid();
+        FocusOn(g()->T0[14]);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(rec().ReadingCount, qint16(60));
+        QCOMPARE(g()->Dno[14]->text(), QStringLiteral("41"));
+        QCOMPARE(g()->T0[14]->text(), QStringLiteral("1200.0"));
+    }
+
+    void oneValueIsTypedText()
+    {
+        QGuiApplication::clipboard()->setText("12.5\r\n");
+        FocusOn(g()->T0[15]);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(g()->T0[15]->text(), QStringLiteral("12.5"));
+        QCOMPARE(rec().Readings[1].FlowRate, 0.0f);  // stored when the box is left
+        Press(Qt::Key_Tab);
+        QCOMPARE(rec().Readings[1].FlowRate, 12.5f);
+    }
+
+    void copyRowsThenPasteThemBack()
+    {
+        QGuiApplication::clipboard()->setText("0\t10\t-1.5\r\n60\t10.5\t-1.8\r\n90\t11\t-1.95\r\n150\t12\t-2\r\n");
+        FocusOn(g()->T0[0]);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QTest::mouseClick(g()->Dno[1], Qt::LeftButton);
+        QTest::mouseClick(g()->Dno[3], Qt::LeftButton, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(g()));
+        Press(Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QGuiApplication::clipboard()->text();
+        QCOMPARE(copied.split("\r\n").first(), QStringLiteral("経過時間(秒)\t秒流量(cc/秒)\t全流量(cc)\t孔内水位ｈ GL m"));
+        QCOMPARE(copied.count("\r\n"), 4);
+
+        const std::vector<Reading> before = rec().Readings;
+        w->NewRecord();
+        w->RefreshGrid();
+        FocusOn(g()->T0[1]);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        for (int r = 2; r <= 4; ++r) {
+            QCOMPARE(rec().Readings[r].ElapsedTime, before[r].ElapsedTime);
+            QCOMPARE(rec().Readings[r].FlowRate, before[r].FlowRate);
+            QCOMPARE(rec().Readings[r].Volume, before[r].Volume);
+            QCOMPARE(rec().Readings[r].WaterLevel, before[r].WaterLevel);
+        }
+    }
+
+    // --- a logger file
+
     void importIntoAnEmptyGridAndUndo()
     {
         importFile(logger(20));
@@ -82,16 +223,16 @@ private slots:
         QCOMPARE(rec().Readings[2].Volume, 600.0f);
         QVERIFY(rec().DataChanged);
         QVERIFY(!rec().KText.isEmpty());
-        QCOMPARE(w->T0[0]->text(), QStringLiteral("0.0"));  // the grid from row 1
-        QCOMPARE(w->R0[14]->text(), QStringLiteral("-2.200"));
+        QCOMPARE(g()->T0[0]->text(), QStringLiteral("0.0"));  // the grid from row 1
+        QCOMPARE(g()->R0[14]->text(), QStringLiteral("-2.200"));
         QVERIFY(!w->TxbTkeisu[0]->text().isEmpty());
 
         QVERIFY(w->CanUndoReadings());
         w->UndoReadingsCommand();
         QCOMPARE(rec().ReadingCount, qint16(1));
         QCOMPARE(rec().Readings[2].ElapsedTime, 0.0f);
-        QCOMPARE(w->R0[0]->text(), QString("0.000"));
-        QCOMPARE(w->T0[1]->text(), QString());
+        QCOMPARE(g()->R0[0]->text(), QString("0.000"));
+        QCOMPARE(g()->T0[1]->text(), QString());
         QVERIFY(!w->CanUndoReadings());
     }
 
@@ -142,7 +283,7 @@ private slots:
     void undoIsGoneOnceTheUserTypes()
     {
         importFile(logger(3));
-        FocusOn(w->T0[3]);
+        FocusOn(g()->T0[3]);
         TypeEnter("240");
         QVERIFY(!w->CanUndoReadings());
         w->UndoReadingsCommand();
