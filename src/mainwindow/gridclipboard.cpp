@@ -267,34 +267,32 @@ void ReadingsGrid::keyPressEvent(QKeyEvent *event)
 
 void ReadingsGrid::showBoxMenu(QLineEdit *box, int index, const QPoint &at)
 {
-    std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
-    // The box's own entries, in the program's language whatever Qt's
+    // The box's own entries in the program's language, whatever Qt's
     // translations say; paste and undo know about the grid.
-    const struct {
-        const char *name;
-        const char *text;
-    } captions[] = {{"edit-undo", "元に戻す(&U)"}, {"edit-redo", "やり直し(&R)"}, {"edit-cut", "切り取り(&T)"},
-                    {"edit-copy", "コピー(&C)"},   {"edit-paste", "貼り付け(&P)"}, {"delete", "削除(&D)"},
-                    {"select-all", "すべて選択(&A)"}};
-    for (QAction *a : menu->actions()) {
-        for (const auto &c : captions)
-            if (a->objectName() == QLatin1String(c.name))
-                a->setText(QString::fromUtf8(c.text));
-        if (a->objectName() == QLatin1String("edit-paste")) {
-            disconnect(a, &QAction::triggered, nullptr, nullptr);
-            a->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
-            connect(a, &QAction::triggered, this, [this, box, index] {
-                if (!PasteFromClipboard(index))
-                    box->paste();
-            });
-        } else if (a->objectName() == QLatin1String("edit-undo")) {
-            const bool own = box->isUndoAvailable();
-            a->setEnabled(own || (Undo && Undo->Available(rec())));
-            if (!own) {
-                disconnect(a, &QAction::triggered, nullptr, nullptr);
-                connect(a, &QAction::triggered, this, [this] { emit undoRequested(); });
-            }
-        }
-    }
-    menu->exec(at);
+    QMenu menu(this);
+    const auto entry = [&](const QString &text, QKeySequence::StandardKey key, bool enabled, auto slot) {
+        QAction *a = menu.addAction(text + QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText));
+        a->setEnabled(enabled);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    const bool own = box->isUndoAvailable();
+    entry(QStringLiteral("元に戻す(&U)"), QKeySequence::Undo, own || (Undo && Undo->Available(rec())), [this, box, own] {
+        if (own)
+            box->undo();
+        else
+            emit undoRequested();
+    });
+    menu.addSeparator();
+    const bool selected = box->hasSelectedText();
+    entry(QStringLiteral("切り取り(&T)"), QKeySequence::Cut, selected, [box] { box->cut(); });
+    entry(QStringLiteral("コピー(&C)"), QKeySequence::Copy, selected, [box] { box->copy(); });
+    entry(QStringLiteral("貼り付け(&P)"), QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(),
+          [this, box, index] {
+              if (!PasteFromClipboard(index))
+                  box->paste();
+          });
+    entry(QStringLiteral("削除(&D)"), QKeySequence::Delete, selected, [box] { box->del(); });
+    menu.addSeparator();
+    entry(QStringLiteral("すべて選択(&A)"), QKeySequence::SelectAll, !box->text().isEmpty(), [box] { box->selectAll(); });
+    menu.exec(at);
 }

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QMenu>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -172,6 +174,33 @@ private slots:
         QCOMPARE(rec().ReadingCount, qint16(60));
         QCOMPARE(g()->Dno[14]->text(), QStringLiteral("41"));
         QCOMPARE(g()->T0[14]->text(), QStringLiteral("1200.0"));
+    }
+
+    void pasteFromTheBoxMenu()
+    {
+        QGuiApplication::clipboard()->setText("0\t10\t-1.5\r\n60\t10\t-1.8\r\n");
+        FocusOn(g()->T0[0]);
+        QStringList entries;
+        QAction *paste = nullptr;
+        QTimer::singleShot(0, this, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *a : menu->actions()) {
+                if (!a->isSeparator())
+                    entries << a->text() + (a->isEnabled() ? "" : " (off)");
+                if (a->text().startsWith(QStringLiteral("貼り付け(&P)\t")) && a->isEnabled())
+                    paste = a;
+            }
+            if (paste)
+                paste->trigger();
+            menu->close();
+        });
+        emit g()->T0[0]->customContextMenuRequested(QPoint(5, 5));
+        QVERIFY2(paste, qPrintable(entries.join(", ")));
+        QCOMPARE(entries.first(), QStringLiteral("元に戻す(&U)\tCtrl+Z (off)"));
+        QCOMPARE(rec().Readings[2].Volume, 600.0f);
+        QCOMPARE(g()->R0[1]->text(), QStringLiteral("-1.800"));
     }
 
     void oneValueIsTypedText()
