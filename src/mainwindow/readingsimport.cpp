@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 
 namespace {
 const QString ImportFilter = QStringLiteral(
@@ -76,7 +77,13 @@ bool FrmMelkoMa::CanUndoReadings() const
 
 void FrmMelkoMa::UndoReadingsCommand()
 {
-    CommitFocusedEntry();
+    // A grid box the user only passed through stores nothing: its shown,
+    // rounded value would count as a change and end the undo step.
+    auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (box && Grid->Index(box) >= 0 && !box->isModified())
+        m_committed = box;
+    else
+        CommitFocusedEntry();
     TestRecord &rec = MdlMelko().Record;
     if (!m_readingsUndo.Restore(rec))
         return;

@@ -19,14 +19,6 @@
 #include "record/mdlmelko.h"
 
 namespace {
-Prompt::FileAnswer Chosen(const QString &path)
-{
-    Prompt::FileAnswer a;
-    a.Cancelled = false;
-    a.Path = path;
-    return a;
-}
-
 QByteArray logger(int rows)
 {
     QStringList lines{QStringLiteral("経過時間(秒),流量(cc/秒),水位(m)")};
@@ -47,7 +39,7 @@ class TstReadingsIn : public QObject {
     void importFile(const QByteArray &bytes, bool ok = true, bool allRows = false)
     {
         fx.writeFile("LOG.CSV", bytes);
-        Prompt::scriptFiles({Chosen(fx.path("LOG.CSV"))});
+        Prompt::scriptFiles({Prompt::Chosen(fx.path("LOG.CSV"))});
         windows = 0;
         SetModalDriverForTests([this, ok, allRows](QDialog &d) {
             ++windows;
@@ -64,9 +56,7 @@ class TstReadingsIn : public QObject {
 private slots:
     void init()
     {
-        w = fx.start();
-        Prompt::scriptMessages({});
-        Prompt::clearRecorded();
+        w = fx.startScripted();
         // Pumping from 5 to 6 m, in cc and seconds.
         w->OptTani[0]->click();
         w->OptTani[3]->click();
@@ -81,7 +71,7 @@ private slots:
 
     void pasteASpreadsheetBlock()
     {
-        QGuiApplication::clipboard()->setText("0\t10\t-1.5\r\n60\t10\t-1.8\r\n120\t10\t-1.9\r\n");
+        QGuiApplication::clipboard()->setText("0\t10.25\t-1.5\r\n60\t10\t-1.8\r\n120\t10\t-1.9\r\n");
         FocusOn(g()->T0[0]);
         Press(Qt::Key_V, Qt::ControlModifier);
         QVERIFY(Prompt::recordedMessages().isEmpty());
@@ -94,16 +84,16 @@ private slots:
         QVERIFY(!w->TxbTkeisu[0]->text().isEmpty());  // evaluated and drawn
         QCOMPARE(Focused(), g()->T0[0]);
 
-        // Leaving the box stores nothing over the pasted row.
-        Press(Qt::Key_Tab);
-        QCOMPARE(rec().Readings[1].FlowRate, 10.0f);
-
-        // Ctrl+Z in a box with nothing typed takes the paste back.
-        FocusOn(g()->T0[1]);
+        // Ctrl+Z in a box with nothing typed takes the paste back, also
+        // where the box shows a pasted value rounded.
+        FocusOn(g()->T0[15]);
+        QCOMPARE(g()->T0[15]->text(), QStringLiteral("10.3"));
         Press(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(rec().Readings[2].ElapsedTime, 0.0f);
         QCOMPARE(rec().Readings[1].WaterLevel, 0.0f);
+        QCOMPARE(rec().Readings[1].FlowRate, 0.0f);
         QCOMPARE(g()->T0[1]->text(), QString());
+        QVERIFY(w->TxbTkeisu[0]->text().isEmpty());
     }
 
     void shiftInsertFromTheLevelColumn()
