@@ -421,7 +421,6 @@ void FrmTorikomi::updatePreview()
     for (int i = 0; i < shown; ++i) {
         const Reading &r = m_result.Readings[size_t(i)];
         const float values[4] = {r.ElapsedTime, r.FlowRate, r.Volume, r.WaterLevel};
-        const int formats[4] = {0, 1, 2, 3};
         for (int c = 0; c < 4; ++c) {
             QTableWidgetItem *item = GrdPreview->item(i, c);
             if (!item) {
@@ -429,7 +428,7 @@ void FrmTorikomi::updatePreview()
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 GrdPreview->setItem(i, c, item);
             }
-            item->setText(FormatNumber(values[c], GridFormats(formats[c])));
+            item->setText(FormatNumber(values[c], GridFormats(c)));
         }
     }
 

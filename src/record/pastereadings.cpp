@@ -2,7 +2,6 @@
 #include "clipboardrows.h"
 #include "readings.h"
 
-
 QList<int> PasteColumns(int startColumn, int width)
 {
     QList<int> columns;
