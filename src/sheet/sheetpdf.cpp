@@ -1,0 +1,79 @@
+#include "sheetpdf.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+
+#include "sheetdraw.h"
+#include "sheetstate.h"
+#include "canvas/pdfcanvas.h"
+#include "record/evaluate.h"
+#include "record/settings.h"
+#include "record/tables.h"
+#include "record/testrecord.h"
+
+QString SheetPdfTitle(const TestRecord &rec, qint16 form)
+{
+    const QString point = rec.PointName.trimmed();
+    const QString title = SheetTitles(form, 1);
+    return point.isEmpty() ? title : title + QStringLiteral("　") + point;
+}
+
+QString SheetPdfPathFor(const QString &testFilePath)
+{
+    if (testFilePath.isEmpty())
+        return QString();
+    const QFileInfo fi(testFilePath);
+    const QString base = fi.suffix().isEmpty() ? fi.fileName() : fi.completeBaseName();
+    return fi.dir().filePath(base + QStringLiteral(".PDF"));
+}
+
+QByteArray SheetPdfBytes(const TestRecord &rec, const AppSettings &settings, qint16 form,
+                         const QString &organisation, QString *error)
+{
+    // The sheet's preparation writes the sheet's Q0 into the record, and the
+    // form decides the evaluation: both on copies of our own.
+    AppSettings set = settings;
+    set.SheetVersion = form;
+    TestRecord own = rec;
+    EvaluateTest(own, set);
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool ok = false;
+    QString why;
+    {
+        PdfCanvas pdf(&buffer, SheetPdfTitle(own, form), ProgramPdfCreator());
+        SheetState s;
+        PrepareDataSheet(s, own, set, PaperOf(pdf), 1);
+        for (qint16 p = 1; p <= s.PageCount; ++p) {
+            s.PageNo = p;
+            SetPageLabel(s);
+            pdf.SetScaleMode(Canvas::ScaleMillimetres);
+            SetPrinterValues(s, set);
+            DrawDataSheet(SheetPage(pdf, s), s, own, set, organisation);
+            pdf.EndDoc();
+        }
+        ok = pdf.Finish();
+        why = pdf.ErrorText();
+    }
+    if (!ok) {
+        if (error)
+            *error = why;
+        return QByteArray();
+    }
+    return buffer.data();
+}
+
+bool WriteSheetPdf(const TestRecord &rec, const AppSettings &settings, qint16 form,
+                   const QString &organisation, const QString &path, FileError *err)
+{
+    QString why;
+    const QByteArray bytes = SheetPdfBytes(rec, settings, form, organisation, &why);
+    if (bytes.isEmpty()) {
+        if (err)
+            *err = FileError{path, why};
+        return false;
+    }
+    return WriteFileAtomic(path, bytes, err);
+}
