@@ -467,6 +467,17 @@ void FrmMelkoMa::DataSheetCommand()
     OpenDataSheet(this, [this] { RefreshGrid(); });
 }
 
+void FrmMelkoMa::SheetPdfCommand()
+{
+    // The sheet of the test as the data-sheet command would show it now.
+    CommitFocusedEntry();
+    MelkoState &m = MdlMelko();
+    EvaluateTest(m.Record, m.Settings);
+    if (m.Record.ReadingCount <= 1)
+        return;
+    SaveDataSheetPdf(this, m.Record, m.Settings.SheetVersion);
+}
+
 void FrmMelkoMa::ResultListCommand()
 {
     // The list window opens on a new record; a test typed and not yet saved

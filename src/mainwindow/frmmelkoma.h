@@ -52,6 +52,7 @@ public:
     void SaveCommand();
     void SaveAsCommand();
     void DataSheetCommand();
+    void SheetPdfCommand();  // the data sheet into a PDF file
     void ResultListCommand();
     void ExchangeCommand();
     void PrinterCommand();
@@ -109,7 +110,8 @@ public:
 
     QAction *mnuNew = nullptr, *mnuOpen = nullptr, *mnuSaveAs = nullptr, *mnuSave = nullptr,
             *mnuEnd = nullptr, *mnuDSheet = nullptr, *mnuDList = nullptr, *mnuMkXML = nullptr,
-            *mnuImport = nullptr, *mnuUndo = nullptr, *mnuPrnSet = nullptr, *mnuOption = nullptr, *mnuReadme = nullptr, *mnuAbout = nullptr;
+            *mnuImport = nullptr, *mnuUndo = nullptr, *mnuPrnSet = nullptr, *mnuOption = nullptr, *mnuReadme = nullptr, *mnuAbout = nullptr,
+            *mnuSavePdf = nullptr;
 
     // --- window values
     HistoryLists History;

@@ -288,6 +288,8 @@ void FrmMelkoMa::buildMenus()
     connect(mnuFile, &QMenu::aboutToShow, this, [this] { mnuUndo->setEnabled(CanUndoReadings()); });
     connect(mnuFile, &QMenu::aboutToHide, this, [this] { mnuUndo->setEnabled(true); });
     mnuFile->addSeparator();
+    mnuSavePdf = mnuFile->addAction(QStringLiteral("データシートをPDFで保存(&D)..."), this, &FrmMelkoMa::SheetPdfCommand);
+    mnuFile->addSeparator();
     mnuEnd = mnuFile->addAction(QStringLiteral("終了(&E)"), this, [this] { close(); });
 
     QMenu *mnuPrint = bar->addMenu(QStringLiteral("印刷(&P)"));

@@ -4,11 +4,15 @@
 #include "canvas/previewcaptions.h"
 #include "canvas/printer.h"
 #include "dialogs/pageprint.h"
+#include "dialogs/pdfsave.h"
+#include "dialogs/prompt.h"
+#include "listpdf.h"
 #include "dialogs/onewindow.h"
 #include "dialogs/twips.h"
 #include "record/mdlmelko.h"
 #include "record/tables.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
@@ -40,6 +44,12 @@ ResultList::ResultList(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(m_buttons[2], &QPushButton::clicked, this, [this] { PrintShownPage(); });
     connect(m_buttons[3], &QPushButton::clicked, this, [this] { PrintAllPages(); });
     connect(m_buttons[4], &QPushButton::clicked, this, &QWidget::close);
+    // The list as a PDF file, after the row of the form's own buttons.
+    m_buttons[5] = new QPushButton(QStringLiteral("ＰＤＦ保存(&F)"), this);
+    m_buttons[5]->setObjectName(QStringLiteral("CmdPdf"));
+    m_buttons[5]->setFont(buttonFont);
+    m_buttons[5]->setGeometry(tw(5340), 0, tw(1170), tw(330));
+    connect(m_buttons[5], &QPushButton::clicked, this, [this] { SavePdf(); });
     m_pageText = new QLineEdit(this);
     m_pageText->setObjectName(QStringLiteral("PText1"));
     m_pageText->setAlignment(Qt::AlignCenter);
@@ -177,6 +187,20 @@ bool ResultList::PrintAllPages()
     m_page.FirstListRow = shown;
     m_page.PageLabel = shownLabel;
     return ok;
+}
+
+void ResultList::SavePdf()
+{
+    const MelkoState &m = MdlMelko();
+    const QString path = ChoosePdfPath(this, ListPdfPathFor(m.List), QStringLiteral("一覧表のPDF保存"));
+    if (path.isEmpty())
+        return;
+    FileError err;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = WriteListPdf(m.List, m.Table, m.OrganisationName, path, &err);
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        Prompt::ShowFileError(this, err);
 }
 
 void ResultList::paintEvent(QPaintEvent *)

@@ -28,6 +28,7 @@ public:
     void NextPage();       // "次ページ(&N)"
     bool PrintShownPage(); // "表示頁印刷(&P)"; false when the printer failed
     bool PrintAllPages();  // "全頁印刷(&A)"
+    void SavePdf();        // "ＰＤＦ保存(&F)": all pages into one PDF file
 
     const ListPageState &PageState() const { return m_page; }
     QString PText1() const;
@@ -43,7 +44,7 @@ private:
     bool printPage();
 
     std::unique_ptr<ImageCanvas> m_canvas;
-    QPushButton *m_buttons[5] = {};
+    QPushButton *m_buttons[6] = {};
     QLineEdit *m_pageText = nullptr;
     ListPageState m_page;
     float m_leftPrinterOffset = 0;  // mm, half the paper width the printer cannot reach

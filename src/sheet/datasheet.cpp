@@ -1,11 +1,15 @@
 #include "datasheet.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include "melsheet.h"
+#include "sheetpdf.h"
 #include "sheetstate.h"
 #include "canvas/printer.h"
 #include "dialogs/pageprint.h"
+#include "dialogs/pdfsave.h"
+#include "dialogs/prompt.h"
 #include "dialogs/onewindow.h"
 #include "record/evaluate.h"
 #include "record/mdlmelko.h"
@@ -31,4 +35,19 @@ void OpenDataSheet(QWidget *owner, const std::function<void()> &redisplayGrid)
 
     const SheetPaper paper = PaperOf(PrinterTarget());
     AskForA4PortraitUnless(owner, paper.PaperSize, paper.Orientation, QStringLiteral("データシート印刷メッセージ"));
+}
+
+void SaveDataSheetPdf(QWidget *owner, const TestRecord &rec, qint16 form)
+{
+    const MelkoState &m = MdlMelko();
+    const QString source = rec.SavePath.isEmpty() ? rec.OpenPath : rec.SavePath;
+    const QString path = ChoosePdfPath(owner, SheetPdfPathFor(source), QStringLiteral("データシートのPDF保存"));
+    if (path.isEmpty())
+        return;
+    FileError err;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = WriteSheetPdf(rec, m.Settings, form, m.OrganisationName, path, &err);
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        Prompt::ShowFileError(owner, err);
 }

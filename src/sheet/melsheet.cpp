@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "datasheet.h"
 #include "sheetdraw.h"
 #include "canvas/canvas.h"
 #include "canvas/previewcaptions.h"
@@ -76,6 +77,10 @@ MelDSheet::MelDSheet(QWidget *owner, const TestRecord &record)
     }
     for (int i = 0; i < 5; ++i)
         m_buttons[i]->setText(PreviewCaptions(i));
+    // The sheet as a PDF file, after the print buttons.
+    m_buttons[5] = new QPushButton(QStringLiteral("ＰＤＦ保存(&F)"), this);
+    m_buttons[5]->setGeometry(tw(5835), 0, tw(1350), tw(330));
+    connect(m_buttons[5], &QPushButton::clicked, this, [this] { Command1Click(5); });
 
     PrepareDataSheet(m_sheet, m_record, MdlMelko().Settings, paper, fontScale);
     redrawPreview();
@@ -158,6 +163,10 @@ void MelDSheet::Command1Click(int index)
     }
     case 4:
         close();
+        break;
+    case 5:
+        // The form and the pages the preview shows, drawn for paper.
+        SaveDataSheetPdf(this, m_record, m_sheet.SheetVersion);
         break;
     default:
         break;

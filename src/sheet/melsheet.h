@@ -23,7 +23,7 @@ public:
     static MelDSheet *instance();
 
     // Command1(index): 0 previous page, 1 next page, 2 print the page shown,
-    // 3 print all pages, 4 close.
+    // 3 print all pages, 4 close, 5 all pages into a PDF file.
     QPushButton *button(int index) const { return m_buttons[index]; }
     void Command1Click(int index);
 
@@ -43,5 +43,5 @@ private:
     TestRecord m_record;
     SheetState m_sheet;
     std::unique_ptr<ImageCanvas> m_canvas;
-    QPushButton *m_buttons[5] = {};
+    QPushButton *m_buttons[6] = {};
 };

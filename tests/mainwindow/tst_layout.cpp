@@ -225,6 +225,7 @@ private slots:
         QCOMPARE(titles, (QStringList{"ファイル(&F)", "印刷(&P)", "設定(&S)", "ヘルプ(&H)"}));
         QCOMPARE(Items(bar[0]->menu()), (QStringList{"新規作成(&N)", "-", "開く(&O)", "-", "名前を付けて保存(&A)",
                                                      "上書保存(&S)", "-", "データ取込(&I)...", "元に戻す(&U)", "-",
+                                                     "データシートをPDFで保存(&D)...", "-",
                                                      "終了(&E)"}));
         QCOMPARE(Items(bar[1]->menu()),
                  (QStringList{"データシート(&D)", "-", "一覧表(&L)", "-", "データ交換(XML)ファイル(&X)"}));
