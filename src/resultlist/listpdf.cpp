@@ -15,7 +15,7 @@ QByteArray ListPdfBytes(const ListSetup &setup, const ListTable &table, const QS
     bool ok = false;
     QString why;
     {
-        PdfCanvas pdf(&buffer, setup.ListTitle.simplified(), ProgramPdfCreator());
+        PdfCanvas pdf(&buffer, setup.ListTitle.trimmed(), ProgramPdfCreator());
         // The page as the printer lays it: rows for the printable height,
         // the left edge less the whole millimetres of the margin.
         pdf.SetScaleMode(Canvas::ScaleTwips);

@@ -547,6 +547,28 @@ private slots:
         QVERIFY(QFile::exists(fx.path("lost.CSE")));
     }
 
+    void sheetPdfOfTheOpenedTest()
+    {
+        // Too few readings for a sheet: nothing is asked, as for the sheet itself.
+        w->mnuSavePdf->trigger();
+        QVERIFY(Prompt::recordedFileRequests().isEmpty());
+
+        const QString copy = fx.path(QStringLiteral("SAMPLE.CSE"));
+        QVERIFY(QFile::copy(sample(QStringLiteral("SAMPLE1.CSE")), copy));
+        open(copy);
+        QVERIFY(rec().ReadingCount > 1);
+        const QString pdf = fx.path(QStringLiteral("SAMPLE.PDF"));
+        Prompt::clearRecorded();
+        Prompt::scriptFiles({Chosen(pdf)});
+        w->mnuSavePdf->trigger();
+        QCOMPARE(Prompt::recordedFileRequests().size(), 1);
+        QCOMPARE(Prompt::recordedFileRequests().first().ProposedName, pdf);
+        QCOMPARE(Prompt::recordedFileRequests().first().Title, QStringLiteral("データシートのPDF保存"));
+        QVERIFY(Prompt::recordedMessages().isEmpty());
+        QVERIFY(fx.readFile(QStringLiteral("SAMPLE.PDF")).startsWith("%PDF"));
+        QVERIFY(!rec().DataChanged);
+    }
+
     void newAfterASavedRecord()
     {
         open(sample("SAMPLE1.CSE"));

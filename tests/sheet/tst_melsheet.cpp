@@ -62,6 +62,7 @@ private slots:
     void secondCommandOnlyBringsForward();
     void paperOtherThanA4PortraitIsTold();
     void unreachablePrinterIsTold();
+    void pdfOfAllPages();
 
 private:
     QTemporaryDir m_tmp;
@@ -296,6 +297,41 @@ void TstMelDSheet::unreachablePrinterIsTold()
     SetPrinterOutputFile(m_tmp.filePath(QStringLiteral("again%1.pdf")));
     w->button(2)->click();
     QCOMPARE(PrintedJobCount(), 1);
+}
+
+void TstMelDSheet::pdfOfAllPages()
+{
+    MdlMelko().Settings = SampleSettings(1);
+    MdlMelko().Record = SampleRecord(60, 1);
+    MdlMelko().Record.SavePath = m_tmp.filePath(QStringLiteral("No3.CSE"));
+    OpenDataSheet(nullptr);
+    MelDSheet *w = MelDSheet::instance();
+    QVERIFY(w);
+    QCOMPARE(w->button(5)->text(), QStringLiteral("ＰＤＦ保存(&F)"));
+    QCOMPARE(w->button(5)->geometry(), QRect(389, 0, 90, 22));
+    // The form the preview shows, whatever the options say now.
+    MdlMelko().Settings.SheetVersion = 0;
+    w->button(1)->click();
+    const QImage shown = w->canvas().Image();
+
+    const QString path = m_tmp.filePath(QStringLiteral("No3.PDF"));
+    Prompt::clearRecorded();
+    Prompt::scriptFiles({Prompt::FileAnswer{false, path, 0}});
+    w->button(5)->click();
+    QCOMPARE(Prompt::recordedFileRequests().size(), 1);
+    QCOMPARE(Prompt::recordedFileRequests().first().ProposedName, path);
+    QVERIFY(Prompt::recordedMessages().isEmpty());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    QVERIFY(info.waitForFinished());
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("ボーリング孔を利用した透水試験(定常法)")));
+    QCOMPARE(PrintedJobCount(), 0);
+    // The preview stays on its page.
+    QCOMPARE(w->sheet().PageLabel, QStringLiteral("2/3"));
+    QCOMPARE(w->canvas().Image(), shown);
+    Prompt::scriptFiles({});
 }
 
 QTEST_MAIN(TstMelDSheet)
