@@ -100,6 +100,13 @@ Canvas::Canvas()
 {
 }
 
+struct Canvas::FontMeasures {
+    QFont font;  // at the metric device's resolution, so Qt keeps its engine
+    int dpi = 0;
+    double ascent = 0, height = 0;
+    QHash<QString, double> advances;
+};
+
 Canvas::~Canvas() = default;
 
 double Canvas::unitPixels(int mode) const
@@ -183,6 +190,7 @@ void Canvas::SetFontName(const QString &name)
         return;
     m_fontName = name;
     m_fontValid = false;
+    m_current = nullptr;
 }
 
 void Canvas::SetFontSize(float points)
@@ -191,6 +199,7 @@ void Canvas::SetFontSize(float points)
         return;
     m_fontSize = points;
     m_fontValid = false;
+    m_current = nullptr;
 }
 
 void Canvas::SetFontBold(bool bold)
@@ -199,6 +208,7 @@ void Canvas::SetFontBold(bool bold)
         return;
     m_fontBold = bold;
     m_fontValid = false;
+    m_current = nullptr;
 }
 
 void Canvas::SetDrawWidth(int pixels)
@@ -402,37 +412,72 @@ double Canvas::metricDpi() const
     return TextMetricResolution;
 }
 
+Canvas::FontMeasures &Canvas::measures() const
+{
+    const QPaintDevice *device = metricDevice();
+    const int dpi = device->logicalDpiY();
+    if (m_current && m_current->dpi == dpi)
+        return *m_current;
+    if (!m_measures)
+        m_measures = std::make_unique<QHash<QString, FontMeasures>>();
+    const QString key = m_fontName + QLatin1Char('|') + QString::number(double(m_fontSize), 'g', 9)
+        + (m_fontBold ? QLatin1String("|b") : QLatin1String("|"));
+    FontMeasures &m = (*m_measures)[key];
+    if (m.dpi != dpi) {
+        m.font = QFont(CurrentFont(), device);
+        m.dpi = dpi;
+        const QFontMetricsF fm(m.font, device);
+        m.ascent = fm.ascent();
+        m.height = fm.height();
+        m.advances.clear();
+    }
+    m_current = &m;
+    return m;
+}
+
+double Canvas::advance(const QString &text) const
+{
+    FontMeasures &m = measures();
+    const auto it = m.advances.constFind(text);
+    if (it != m.advances.constEnd())
+        return *it;
+    // Numbers of a long test are many; the labels of a page are few.
+    if (m.advances.size() > 4096)
+        m.advances.clear();
+    const double w = QFontMetricsF(m.font, metricDevice()).horizontalAdvance(text);
+    m.advances.insert(text, w);
+    return w;
+}
+
 float Canvas::TextWidth(const QString &text) const
 {
     if (text.isEmpty())
         return 0;
-    const QFontMetricsF fm(CurrentFont(), metricDevice());
     const double k = dotsPerInch() / metricDpi();
-    return float(fm.horizontalAdvance(text) * k / PixelsPerUnitX());
+    return float(advance(text) * k / PixelsPerUnitX());
 }
 
 float Canvas::TextHeight(const QString &) const
 {
-    const QFontMetricsF fm(CurrentFont(), metricDevice());
     const double k = dotsPerInch() / metricDpi();
-    return float(fm.height() * k / PixelsPerUnitY());
+    return float(measures().height * k / PixelsPerUnitY());
 }
 
 void Canvas::PrintText(const QString &text, bool keepOnLine)
 {
-    const QFontMetricsF fm(CurrentFont(), metricDevice());
+    const FontMeasures &fm = measures();
     const double k = dotsPerInch() / metricDpi();
-    const double devWidth = text.isEmpty() ? 0.0 : fm.horizontalAdvance(text) * k;
+    const double devWidth = text.isEmpty() ? 0.0 : advance(text) * k;
     const float w = float(devWidth / PixelsPerUnitX());
-    const float h = float(fm.height() * k / PixelsPerUnitY());
+    const float h = float(fm.height * k / PixelsPerUnitY());
     if (!text.isEmpty()) {
         DrawnItem it = makeItem(DrawnItem::TextItem, m_currentX, m_currentY, m_currentX + w,
                                 m_currentY + h, std::nullopt);
         it.text = text;
         it.vertical = IsVerticalFontName(m_fontName);
         it.devTextWidth = devWidth;
-        it.devAscent = fm.ascent() * k;
-        it.devHeight = fm.height() * k;
+        it.devAscent = fm.ascent * k;
+        it.devHeight = fm.height * k;
         it.textScale = k;
         output(it);
     }

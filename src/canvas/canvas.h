@@ -10,6 +10,7 @@
 // pixels (printer dots on the printer).
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -213,6 +214,10 @@ protected:
 private:
     DrawnItem makeItem(DrawnItem::Kind kind, float x1, float y1, float x2, float y2,
                        const std::optional<QColor> &color) const;
+    // The current font's measures on the metric device, in its pixels.
+    struct FontMeasures;
+    FontMeasures &measures() const;
+    double advance(const QString &text) const;
     double unitPixels(int mode) const;  // device pixels per unit of a fixed mode
 
     int m_scaleMode = ScaleTwips;
@@ -226,6 +231,12 @@ private:
     QColor m_foreColor = Qt::black;
     mutable QFont m_fontCache;
     mutable bool m_fontValid = false;
+    // Measures of the fonts used so far. A page measures the same few fonts
+    // and texts again and again, and every measurement through Qt takes the
+    // font database's one lock: remembered here, pages drawn on several
+    // threads at once do not wait for each other.
+    mutable std::unique_ptr<QHash<QString, FontMeasures>> m_measures;
+    mutable FontMeasures *m_current = nullptr;
 };
 
 // Device pen for an item: DrawWidth pixels; DrawStyle 2 dotted only at

@@ -57,7 +57,7 @@ bool WriteListPdf(const ListSetup &setup, const ListTable &table, const QString 
     const QByteArray bytes = ListPdfBytes(setup, table, organisation, &why);
     if (bytes.isEmpty()) {
         if (err)
-            *err = FileError{path, why};
+            *err = FileError{path, why, QString()};
         return false;
     }
     return WriteFileAtomic(path, bytes, err);

@@ -72,7 +72,7 @@ bool WriteSheetPdf(const TestRecord &rec, const AppSettings &settings, qint16 fo
     const QByteArray bytes = SheetPdfBytes(rec, settings, form, organisation, &why);
     if (bytes.isEmpty()) {
         if (err)
-            *err = FileError{path, why};
+            *err = FileError{path, why, QString()};
         return false;
     }
     return WriteFileAtomic(path, bytes, err);
