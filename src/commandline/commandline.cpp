@@ -1,6 +1,8 @@
 #include "commandline.h"
 
 #include "record/delivery.h"
+#include "resultlist/deliverypdf.h"
+#include "sheet/sheetpdf.h"
 #include "record/exchangeinfo.h"
 #include "record/listtable.h"
 #include "record/mdlmelko.h"
@@ -23,7 +25,8 @@ const QString Usage = QStringLiteral(
     "      データ交換用XMLファイルを作成します。出力ファイルを省くと、試験ファイルと同じ\n"
     "      フォルダに拡張子 .XML で作成します。\n"
     "  melkova --pdf 試験ファイル [--form 2003|1995] [-o 出力ファイル]\n"
-    "      データシートをPDFファイルに作成します。\n"
+    "      データシートをPDFファイルに作成します。--form を省くと設定の様式で、出力\n"
+    "      ファイルを省くと、試験ファイルと同じフォルダに拡張子 .PDF で作成します。\n"
     "  melkova --deliver [一覧表設定ファイル] 出力フォルダ\n"
     "      一覧表の設定（省くと設定フォルダの CNTLIST.DAT）の系列ごとにボーリング\n"
     "      フォルダを作り、出力フォルダの TEST フォルダに電子成果品を作成します。\n"
@@ -38,7 +41,7 @@ struct Job {
     QString Kind;        // "--xml", "--pdf", "--deliver", "--help"
     QStringList Operands;
     QString Output;      // -o
-    QString Form = QStringLiteral("2003");
+    QString Form;        // "2003" or "1995"; empty: the form of the settings
 };
 
 // Splits the arguments; returns the complaint, "" when they name a job.
@@ -130,8 +133,18 @@ public:
         TestRecord rec;
         if (!readTest(job.Operands.first(), rec))
             return CommandLinePartial;
-        error(QStringLiteral("データシートのPDF作成はまだできません。"));
-        return CommandLinePartial;
+        // The form of the settings unless the command names one.
+        qint16 form = m_settings.SheetVersion == 1 ? 1 : 0;
+        if (!job.Form.isEmpty())
+            form = job.Form == QLatin1String("1995") ? 1 : 0;
+        const QString target = job.Output.isEmpty() ? SheetPdfPathFor(job.Operands.first()) : job.Output;
+        FileError e;
+        if (!WriteSheetPdf(rec, m_settings, form, LoadOrganisationName(m_folder), target, &e)) {
+            fileError(e);
+            return CommandLinePartial;
+        }
+        written(target);
+        return CommandLineDone;
     }
 
     int deliver(const Job &job)
@@ -154,7 +167,7 @@ public:
             error(QStringLiteral("電子成果品に入れる試験ファイルがありません。"));
             return CommandLinePartial;
         }
-        DeliveryHooks hooks;
+        DeliveryHooks hooks = DeliveryPdfHooks(setup, m_settings, LoadOrganisationName(m_folder));
         hooks.Written = [this](const QString &path) { written(path); };
         const DeliveryResult result = WriteDelivery(plan, m_settings, m_info, hooks);
         if (result.Error.isSet()) {

@@ -8,6 +8,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -48,6 +55,85 @@ void takeHeaderNumbersAsShown(TestRecord &r)
     r.EquilibriumLevel = shown(r.EquilibriumLevel, "0.000");
     r.PipeTopHeight = shown(r.PipeTopHeight, "0.00");
 }
+
+// The data sheets of a delivery, drawn on workers a little ahead of the
+// writing: at most two per worker wait in memory, so a survey of a thousand
+// tests needs no more than a few.
+class SheetsAhead {
+public:
+    using Draw = std::function<QByteArray(const TestRecord &, QString *)>;
+
+    SheetsAhead(std::vector<const TestRecord *> tests, Draw draw, int threads)
+        : m_tests(std::move(tests)), m_draw(std::move(draw)), m_slots(m_tests.size())
+    {
+        const int n = threads > 0 ? threads : QThread::idealThreadCount();
+        m_pool.setMaxThreadCount(qMax(1, n));
+        m_ahead = 2 * qMax(1, n);
+    }
+
+    ~SheetsAhead()
+    {
+        m_stop = true;
+        m_pool.clear();
+        m_pool.waitForDone();
+    }
+
+    // The sheet of test i, waited for; while waiting, `alive` runs about
+    // every 50 ms and cancels by answering false.
+    bool take(int i, QByteArray &bytes, QString &error, const std::function<bool()> &alive)
+    {
+        scheduleUpTo(qMin(int(m_slots.size()), i + m_ahead));
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_slots[size_t(i)].done) {
+            if (m_cv.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
+                lock.unlock();
+                if (alive && !alive())
+                    return false;
+                lock.lock();
+            }
+        }
+        Slot &slot = m_slots[size_t(i)];
+        bytes = std::move(slot.bytes);
+        error = slot.error;
+        slot.bytes = QByteArray();
+        return true;
+    }
+
+private:
+    struct Slot {
+        QByteArray bytes;
+        QString error;
+        bool done = false;
+    };
+
+    void scheduleUpTo(int end)
+    {
+        for (; m_scheduled < end; ++m_scheduled) {
+            const int i = m_scheduled;
+            m_pool.start([this, i] {
+                QByteArray bytes;
+                QString error;
+                if (!m_stop)
+                    bytes = m_draw(*m_tests[size_t(i)], &error);
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_slots[size_t(i)].bytes = std::move(bytes);
+                m_slots[size_t(i)].error = error;
+                m_slots[size_t(i)].done = true;
+                m_cv.notify_all();
+            });
+        }
+    }
+
+    std::vector<const TestRecord *> m_tests;
+    Draw m_draw;
+    std::vector<Slot> m_slots;
+    int m_scheduled = 0;
+    int m_ahead = 2;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    QThreadPool m_pool;  // last: its workers end before the rest goes
+};
 
 }  // namespace
 
@@ -186,19 +272,51 @@ DeliveryResult WriteDelivery(const DeliveryPlan &plan, const AppSettings &settin
         return result;
     };
 
+    // Declared after `finish`, so ended (its workers waited for) before the
+    // result is handed back.
+    std::unique_ptr<SheetsAhead> sheets;
+    if (hooks.SheetPdfBytes) {
+        std::vector<const TestRecord *> records;
+        for (const DeliveryBoring &boring : plan.Borings)
+            for (const DeliveryTest &test : boring.Tests)
+                records.push_back(&test.Record);
+        sheets = std::make_unique<SheetsAhead>(std::move(records), hooks.SheetPdfBytes, hooks.Threads);
+    }
+
+    int index = 0;
     for (const DeliveryBoring &boring : plan.Borings) {
         for (const DeliveryTest &test : boring.Tests) {
             if (hooks.Progress && !hooks.Progress(result.TestsDone, total, test.XmlPath)) {
                 result.Cancelled = true;
                 return finish();
             }
+            // The sheet first: a cancel while it is drawn leaves no test half written.
+            QByteArray sheet;
+            if (sheets) {
+                QString why;
+                const auto alive = [&] { return !hooks.Progress || hooks.Progress(result.TestsDone, total, test.XmlPath); };
+                if (!sheets->take(index, sheet, why, alive)) {
+                    result.Cancelled = true;
+                    return finish();
+                }
+                if (sheet.isEmpty()) {
+                    result.Error = FileError{test.PdfPath, why.isEmpty() ? QStringLiteral("ファイルを書き込めません") : why,
+                                             QString()};
+                    return finish();
+                }
+            }
+            ++index;
             if (!makeFolder(boring.FolderPath, made, &result.Error))
                 return finish();
             const QStringList lines = DeliveryExchangeDocument(test.Record, settings, info);
             if (!WriteExchangeDocument(test.XmlPath, lines, &result.Error))
                 return finish();
             wrote(test.XmlPath);
-            if (hooks.WriteSheetPdf) {
+            if (sheets) {
+                if (!WriteFileAtomic(test.PdfPath, sheet, &result.Error))
+                    return finish();
+                wrote(test.PdfPath);
+            } else if (hooks.WriteSheetPdf) {
                 if (!hooks.WriteSheetPdf(test.Record, test.PdfPath, &result.Error)) {
                     if (!result.Error.isSet())
                         result.Error = FileError{test.PdfPath, QStringLiteral("ファイルを書き込めません")};

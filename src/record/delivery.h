@@ -94,6 +94,14 @@ struct DeliveryHooks {
     std::function<bool(int done, int total, const QString &file)> Progress;
     // After each file written.
     std::function<void(const QString &path)> Written;
+    // Draws the data sheet of a test as the bytes of a PDF file; empty, with
+    // the reason in `error`, when it cannot. Set instead of WriteSheetPdf,
+    // the sheets are drawn ahead on `Threads` workers at once (each call on a
+    // test of its own, nothing else shared), while the files are written one
+    // by one in their order; progress and cancel work as before, and a
+    // cancelled delivery waits only for the sheets being drawn.
+    std::function<QByteArray(const TestRecord &rec, QString *error)> SheetPdfBytes;
+    int Threads = 0;  // 0: one worker per core
 };
 
 struct DeliveryResult {

@@ -1,6 +1,7 @@
 #include "ichiranhyo.h"
 
 #include "frmclm.h"
+#include "deliverypdf.h"
 #include "frmdelivery.h"
 #include "inputmethodswitch.h"
 #include "resultlist.h"
@@ -312,6 +313,7 @@ void IchiranHyo::MakeDelivery()
         return;
     }
     auto *dialog = new FrmDelivery(setup, this);
+    dialog->PdfHooks = DeliveryPdfHooks(setup, MdlMelko().Settings, MdlMelko().OrganisationName);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

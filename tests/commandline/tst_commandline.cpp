@@ -42,6 +42,7 @@ private slots:
     void exitCodes();
     void xmlIsTheExchangeDocument();
     void missingFileIsToldOnStandardError();
+    void pdfOfATest();
     void deliveryFromTheProgramFoldersSetUp();
     void deliveryIntoAFileIsPartial();
 
@@ -100,8 +101,14 @@ void TestCommandLine::exitCodes_data()
     QTest::newRow("--form on xml") << QStringList{"--xml", "a.CSE", "--form", "2003"} << 2 << "使えません";
     QTest::newRow("unknown form") << QStringList{"--pdf", "tests/B-1_00.CSE", "--form", "2000"} << 2
                                   << "--form は 2003 か 1995 です";
-    QTest::newRow("pdf not yet") << QStringList{"--pdf", "tests/B-1_00.CSE", "--form", "1995"} << 1
-                                 << "PDF作成はまだできません";
+    QTest::newRow("pdf of a missing file") << QStringList{"--pdf", "tests/B-1_01.CSE"} << 1
+                                           << "ファイルがありません: tests/B-1_01.CSE";
+    QTest::newRow("pdf of a broken file") << QStringList{"--pdf", "tests/B-3_00.CSE", "--form", "1995"} << 1
+                                          << "試験ファイルとして読み込めません: tests/B-3_00.CSE";
+    QTest::newRow("pdf into a missing folder") << QStringList{"--pdf", "tests/B-1_00.CSE", "-o", "out/B.PDF"} << 1
+                                               << "書き込めません: out/B.PDF";
+    QTest::newRow("pdf without a file") << QStringList{"--pdf", "--form", "2003"} << 2
+                                        << "試験ファイルが指定されていません";
     QTest::newRow("deliver without a folder") << QStringList{"--deliver"} << 2 << "出力フォルダが指定されていません";
     QTest::newRow("deliver, three operands") << QStringList{"--deliver", "a", "b", "c"} << 2 << "引数が多すぎます";
     QTest::newRow("deliver, missing set-up") << QStringList{"--deliver", "none.DAT", "out"} << 1
@@ -165,6 +172,43 @@ void TestCommandLine::missingFileIsToldOnStandardError()
     QVERIFY(!QFileInfo::exists(dir.filePath("missing.XML")));
 }
 
+void TestCommandLine::pdfOfATest()
+{
+    auto info = [this](const QString &pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {dir.filePath(pdf)});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    // Beside the test file, in the form of the settings (none here: 2003).
+    const Run beside = run({"--pdf", "tests/B-1_00.CSE"});
+    QCOMPARE(beside.Err, QString());
+    QCOMPARE(beside.Exit, 0);
+    QCOMPARE(beside.Out, QString("tests/B-1_00.PDF\n"));
+    QString text = info("tests/B-1_00.PDF");
+    QVERIFY2(text.contains(QRegularExpression("Title:\\s+単孔を利用した透水試験\\(定常法\\)　B-1\\n")), qPrintable(text));
+    QVERIFY(text.contains(QRegularExpression("Pages:\\s+1\\n")));
+    QVERIFY(text.contains("595 x 842 pts (A4)"));
+
+    // The form asked for, to the file named; an existing file is replaced.
+    QVERIFY(WriteFileAtomic(dir.filePath("B.PDF"), "earlier"));
+    const Run named = run({"--pdf", "tests/B-2_05.CSE", "--form", "1995", "-o", "B.PDF"});
+    QCOMPARE(named.Exit, 0);
+    QCOMPARE(named.Out, QString("B.PDF\n"));
+    text = info("B.PDF");
+    QVERIFY2(text.contains(QStringLiteral("ボーリング孔を利用した透水試験(定常法)　B-2")), qPrintable(text));
+
+    // CSTSET.INI choosing the 1995 form.
+    AppSettings settings;
+    InitSettings(settings);
+    settings.SheetVersion = 1;
+    QVERIFY(WriteSettingsFile(settings, dir.filePath("CSTSET.INI")));
+    const Run chosen = run({"--pdf", "tests/B-1_02.CSE", "-o", "C.PDF"});
+    QFile::remove(dir.filePath("CSTSET.INI"));
+    QCOMPARE(chosen.Exit, 0);
+    QVERIFY(info("C.PDF").contains(QStringLiteral("ボーリング孔を利用した透水試験(定常法)")));
+}
+
 void TestCommandLine::deliveryFromTheProgramFoldersSetUp()
 {
     ListSetup setup;
@@ -176,8 +220,10 @@ void TestCommandLine::deliveryFromTheProgramFoldersSetUp()
     QCOMPARE(r.Err, QString());
     QCOMPARE(r.Exit, 0);
     const QStringList lines = r.Out.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines, (QStringList{"delivery/TEST/BRG0001/TS000001.XML", "delivery/TEST/BRG0001/TS000002.XML",
-                                 "delivery/TEST/BRG0002/TS000001.XML"}));
+    QCOMPARE(lines, (QStringList{"delivery/TEST/BRG0001/TS000001.XML", "delivery/TEST/BRG0001/TS000001.PDF",
+                                 "delivery/TEST/BRG0001/TS000002.XML", "delivery/TEST/BRG0001/TS000002.PDF",
+                                 "delivery/TEST/BRG0002/TS000001.XML", "delivery/TEST/BRG0002/TS000001.PDF",
+                                 "delivery/TEST/TESTLIST.PDF"}));
     for (const QString &f : lines)
         QVERIFY(QFileInfo(dir.filePath(f)).isFile());
 
@@ -186,7 +232,7 @@ void TestCommandLine::deliveryFromTheProgramFoldersSetUp()
     QVERIFY(SaveListSetup(setup, dir.filePath("other.DAT")));
     const Run partial = run({"--deliver", "other.DAT", "delivery2"});
     QCOMPARE(partial.Exit, 1);
-    QCOMPARE(partial.Out.count('\n'), 3);
+    QCOMPARE(partial.Out.count('\n'), 7);
     QVERIFY2(partial.Err.contains("読み込めないため、除きました: " + tests + "/B-3_00.CSE"), qPrintable(partial.Err));
 }
 

@@ -5,6 +5,7 @@
 #include "canvas/printer.h"
 #include "canvas/recordingcanvas.h"
 #include "dialogs/prompt.h"
+#include "record/delivery.h"
 #include "record/mdlmelko.h"
 #include "record/textfile.h"
 #include "resultlist/frmdelivery.h"
@@ -28,6 +29,14 @@ QStringList filesBelow(const QString &folder)
         out << QDir(folder).relativeFilePath(it.next());
     out.sort();
     return out;
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 }  // namespace
 
@@ -96,8 +105,24 @@ private slots:
         Prompt::scriptMessages({Prompt::Answer::Ok, Prompt::Answer::Ok});
         d->CmdMake()->click();
 
-        QCOMPARE(filesBelow(m_out), (QStringList{"TEST/BRG0001/TS000001.XML", "TEST/BRG0001/TS000002.XML",
-                                                 "TEST/BRG0001/TS000003.XML", "TEST/BRG0005A/TS000001.XML"}));
+        QCOMPARE(filesBelow(m_out),
+                 (QStringList{"TEST/BRG0001/TS000001.PDF", "TEST/BRG0001/TS000001.XML", "TEST/BRG0001/TS000002.PDF",
+                              "TEST/BRG0001/TS000002.XML", "TEST/BRG0001/TS000003.PDF", "TEST/BRG0001/TS000003.XML",
+                              "TEST/BRG0005A/TS000001.PDF", "TEST/BRG0005A/TS000001.XML", "TEST/TESTLIST.PDF"}));
+        // Each sheet is the test's own: its point name and its k.
+        const QStringList sheets = {"TEST/BRG0001/TS000001.PDF", "TEST/BRG0001/TS000002.PDF",
+                                    "TEST/BRG0001/TS000003.PDF", "TEST/BRG0005A/TS000001.PDF"};
+        const QStringList files = {"B-1_00.CSE", "B-1_01.CSE", "B-1_03.CSE", "C-07.CSE"};
+        for (int i = 0; i < sheets.size(); ++i) {
+            TestRecord rec;
+            QVERIFY(ReadDeliveryTest(m_series + files[i], MdlMelko().Settings, rec));
+            const QString text = pdfText(m_out + QLatin1Char('/') + sheets[i]);
+            QVERIFY2(text.simplified().contains(rec.PointName.simplified()), qPrintable(sheets[i]));
+            // B-1_03 has no water levels and so no k.
+            QCOMPARE(text.contains(rec.KMantissaText + QStringLiteral("×10") + rec.KExponentText), i != 2);
+        }
+        const QString list = pdfText(m_out + QStringLiteral("/TEST/TESTLIST.PDF"));
+        QVERIFY(list.contains(QStringLiteral("現場透水試験結果一覧")));
         const QList<Prompt::MessageRequest> &asked = Prompt::recordedMessages();
         QCOMPARE(asked.size(), 2);
         // The summary: borings, tests, the folder, and the files left out.
@@ -108,7 +133,7 @@ private slots:
         QVERIFY(asked.at(0).Text.contains(m_series + "B-1_04.CSE"));
         QVERIFY(asked.at(0).Text.contains(m_series + "B-1_05.CSE"));
         QVERIFY(asked.at(1).Text.startsWith(QStringLiteral("電子成果品を作成しました。")));
-        QVERIFY(asked.at(1).Text.contains(QStringLiteral("作成したファイル 4 個（試験 4 / 4 件）")));
+        QVERIFY(asked.at(1).Text.contains(QStringLiteral("作成したファイル 9 個（試験 4 / 4 件）")));
         QVERIFY(!d->isVisible());
     }
 
@@ -117,7 +142,7 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("files");
         QTest::newRow("no keeps the folder") << int(Prompt::Answer::No) << 1;
-        QTest::newRow("yes writes into it") << int(Prompt::Answer::Yes) << 4;
+        QTest::newRow("yes writes into it") << int(Prompt::Answer::Yes) << 9;
     }
 
     void anExistingTestFolderIsAskedAbout()
@@ -155,12 +180,13 @@ private slots:
         });
         Prompt::scriptMessages({Prompt::Answer::Ok, Prompt::Answer::Ok});
         d->CmdMake()->click();
-        QCOMPARE(filesBelow(m_out), QStringList{"TEST/BRG0001/TS000001.XML"});
+        // The sheets drawn ahead of the writing leave nothing behind.
+        QCOMPARE(filesBelow(m_out), (QStringList{"TEST/BRG0001/TS000001.PDF", "TEST/BRG0001/TS000001.XML"}));
         QVERIFY(d->LastResult().Cancelled);
         const Prompt::MessageRequest told = Prompt::recordedMessages().last();
-        QVERIFY2(told.Text.startsWith(QStringLiteral("電子成果品の作成を中止しました。\n\n作成したファイル 1 個（試験 1 / 4 件）:\n")),
+        QVERIFY2(told.Text.startsWith(QStringLiteral("電子成果品の作成を中止しました。\n\n作成したファイル 2 個（試験 1 / 4 件）:\n")),
                  qPrintable(told.Text));
-        QVERIFY(told.Text.endsWith(m_out + "/TEST/BRG0001/TS000001.XML"));
+        QVERIFY(told.Text.endsWith(m_out + "/TEST/BRG0001/TS000001.PDF"));
         QVERIFY(d->isVisible());  // the user may try again
     }
 
