@@ -1,13 +1,18 @@
-// Speed of the data sheet as PDF: one 30-reading sheet written to a file,
-// and the sheets of a large survey (100 tests of 30 readings) drawn on one
-// core and on every core in the same run.
+// Speed of the data sheet as PDF: one 30-reading sheet written to a file;
+// the sheets of a large survey (100 tests of 30 readings) drawn on one core
+// and on every core; and the whole delivery folder of that survey (100 test
+// files read, 100 XML and 100 sheet PDF files, the list PDF) on one core and
+// on every core, both in the same run. MELKO_BENCH_THREADS sets "every core".
 #include <QtTest>
 #include <atomic>
 #include <cmath>
 #include <thread>
 #include <vector>
 
+#include "record/delivery.h"
 #include "record/evaluate.h"
+#include "record/testfile.h"
+#include "resultlist/deliverypdf.h"
 #include "record/settings.h"
 #include "record/testrecord.h"
 #include "sheet/sheetpdf.h"
@@ -56,10 +61,13 @@ private slots:
     void oneSheetToFile();
     void surveySheets_data();
     void surveySheets();
+    void surveyDelivery_data();
+    void surveyDelivery();
     void cleanupTestCase();
 
 private:
     QMap<int, double> m_msPerRun;
+    QMap<int, double> m_deliveryMs;
 };
 
 void BenchSheetPdf::oneSheetToFile()
@@ -108,13 +116,54 @@ void BenchSheetPdf::surveySheets()
     m_msPerRun[threads] = double(ms) / runs;
 }
 
+void BenchSheetPdf::surveyDelivery_data()
+{
+    surveySheets_data();
+}
+
+void BenchSheetPdf::surveyDelivery()
+{
+    QFETCH(int, threads);
+    const AppSettings set = BenchSettings();
+    QTemporaryDir dir;
+    const QString series = dir.filePath(QStringLiteral("series/"));
+    QVERIFY(QDir().mkpath(series));
+    for (int i = 0; i < 100; ++i) {
+        TestRecord rec = BenchRecord(30, set, i);
+        rec.SavePath = series + QStringLiteral("B-1_%1.CSE").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY(WriteTestFile(rec));
+    }
+    ListSetup setup;
+    setup.ListTitle = DefaultListTitle();
+    setup.SourceRow[0].Folder = series;
+    setup.SourceRow[0].FilePrefix = QStringLiteral("B-1_");
+    const DeliveryHooks hooks = DeliveryPdfHooks(setup, set, Organisation, threads);
+    const ExchangeInfo info = DeliveryExchangeInfo(Organisation, QString());
+    QElapsedTimer timer;
+    int runs = 0;
+    qint64 ms = 0;
+    QBENCHMARK {
+        timer.start();
+        const DeliveryPlan plan = PlanDelivery(DeliveryRowsOf(setup), dir.filePath(QStringLiteral("out")), set);
+        const DeliveryResult result = WriteDelivery(plan, set, info, hooks);
+        ms += timer.elapsed();
+        ++runs;
+        QCOMPARE(result.Written.size(), 201);
+    }
+    m_deliveryMs[threads] = double(ms) / runs;
+}
+
 void BenchSheetPdf::cleanupTestCase()
 {
-    if (m_msPerRun.size() < 2)
-        return;
-    const int n = m_msPerRun.lastKey();
-    qInfo("100 sheets: %.0f ms on 1 core, %.0f ms on %d cores: %.1f times as fast (goal %.1f)",
-          m_msPerRun.first(), m_msPerRun.last(), n, m_msPerRun.first() / m_msPerRun.last(), 0.6 * n);
+    auto tell = [](const char *what, const QMap<int, double> &ms) {
+        if (ms.size() < 2)
+            return;
+        const int n = ms.lastKey();
+        qInfo("%s: %.0f ms on 1 core, %.0f ms on %d cores: %.1f times as fast (goal %.1f); %d cores online",
+              what, ms.first(), ms.last(), n, ms.first() / ms.last(), 0.6 * n, QThread::idealThreadCount());
+    };
+    tell("100 sheets drawn", m_msPerRun);
+    tell("delivery of 100 tests", m_deliveryMs);
 }
 
 QTEST_MAIN(BenchSheetPdf)
