@@ -4,6 +4,7 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -77,7 +78,51 @@ void PdfCanvas::output(const DrawnItem &item)
         m_pageOpen = true;
         ++m_pages;
     }
-    RenderItem(*m_painter, item, ProgramPrinterResolution);
+    if (item.kind == DrawnItem::TextItem && !item.vertical)
+        drawText(item);
+    else
+        RenderItem(*m_painter, item, ProgramPrinterResolution);
+}
+
+void PdfCanvas::drawText(const DrawnItem &item)
+{
+    // As RenderItem draws it: the font at the measuring resolution, the
+    // glyphs on the baseline one ascent below the cell's top, one advance
+    // after another (the program's fonts have kerning off).
+    const double k = item.textScale > 0 ? item.textScale : 1.0;
+    const QString key = item.fontName + QLatin1Char('|') + QString::number(item.fontSize / k, 'g', 9)
+        + (item.bold ? QLatin1String("|b") : QLatin1String("|"));
+    auto it = m_rawFonts.find(key);
+    if (it == m_rawFonts.end()) {
+        const QFont font(ProgramFont(item.fontName, float(item.fontSize / k), item.bold), m_writer.get());
+        it = m_rawFonts.insert(key, QRawFont::fromFont(font));
+    }
+    const QRawFont &raw = *it;
+    const QList<quint32> glyphs = raw.glyphIndexesForString(item.text);
+    if (glyphs.isEmpty() || glyphs.contains(0u)) {
+        // A character the font lacks: Qt's text drawing finds a font that has it.
+        RenderItem(*m_painter, item, ProgramPrinterResolution);
+        return;
+    }
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    QPointF at(0, item.devAscent / k);
+    for (const QPointF &a : advances) {
+        positions << at;
+        at += a;
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    m_painter->save();
+    m_painter->setPen(item.color);
+    m_painter->translate(item.devA);
+    if (k != 1.0)
+        m_painter->scale(k, k);
+    m_painter->drawGlyphRun(QPointF(0, 0), run);
+    m_painter->restore();
 }
 
 bool PdfCanvas::EndDoc()

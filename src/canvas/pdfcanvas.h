@@ -12,6 +12,8 @@
 // documents can be drawn on several threads at once.
 #include "canvas.h"
 
+#include <QHash>
+#include <QRawFont>
 #include <QString>
 #include <memory>
 
@@ -47,7 +49,13 @@ protected:
     void output(const DrawnItem &item) override;
 
 private:
+    void drawText(const DrawnItem &item);
+
     std::unique_ptr<QPdfWriter> m_writer;
+    // The fonts of the document's texts, each resolved once: drawing a text
+    // through QPainter::drawText resolves its font anew under the font
+    // database's one lock, which documents drawn at once would queue for.
+    QHash<QString, QRawFont> m_rawFonts;
     std::unique_ptr<QPainter> m_painter;
     QRectF m_drawable;
     QSizeF m_paperMm;
