@@ -2,7 +2,8 @@
 // the sheets of a large survey (100 tests of 30 readings) drawn on one core
 // and on every core; and the whole delivery folder of that survey (100 test
 // files read, 100 XML and 100 sheet PDF files, the list PDF) on one core and
-// on every core, both in the same run. MELKO_BENCH_THREADS sets "every core".
+// on every core, both in the same run. MELKO_BENCH_THREADS sets "every core",
+// MELKO_BENCH_SHEETS the number of sheets drawn (100).
 #include <QtTest>
 #include <atomic>
 #include <cmath>
@@ -94,7 +95,8 @@ void BenchSheetPdf::surveySheets()
     QFETCH(int, threads);
     const AppSettings set = BenchSettings();
     std::vector<TestRecord> recs;
-    for (int i = 0; i < 100; ++i)
+    const int sheets = qEnvironmentVariableIntValue("MELKO_BENCH_SHEETS");
+    for (int i = 0; i < (sheets > 0 ? sheets : 100); ++i)
         recs.push_back(BenchRecord(30, set, i));
     QElapsedTimer timer;
     int runs = 0;
@@ -162,7 +164,7 @@ void BenchSheetPdf::cleanupTestCase()
         qInfo("%s: %.0f ms on 1 core, %.0f ms on %d cores: %.1f times as fast (goal %.1f); %d cores online",
               what, ms.first(), ms.last(), n, ms.first() / ms.last(), 0.6 * n, QThread::idealThreadCount());
     };
-    tell("100 sheets drawn", m_msPerRun);
+    tell("sheets drawn", m_msPerRun);
     tell("delivery of 100 tests", m_deliveryMs);
 }
 
