@@ -68,6 +68,33 @@ bool FieldReader::readText(QString *out)
 
 bool FieldReader::readSingle(float *out)
 {
+    // Most fields are a plain number up to the separator: read it where it
+    // stands, in one pass. Whatever else (quotes, an empty field, other text
+    // after the number) goes the general way below, from the same place.
+    const QStringView text(m_text);
+    const qsizetype n = text.size();
+    qsizetype from = m_pos;
+    while (from < n && (isBlank(text[from]) || isLineEnd(text[from])))
+        ++from;
+    double value = 0;
+    if (const qsizetype length = NumberAtStart(text.mid(from), &value)) {
+        qsizetype end = from + length;
+        while (end < n && text[end] != QLatin1Char(',') && !isLineEnd(text[end])
+               && text[end].isSpace())
+            ++end;
+        if (end == n || text[end] == QLatin1Char(',') || isLineEnd(text[end])) {
+            m_pos = end;
+            if (m_pos < n) {
+                const QChar sep = text[m_pos];
+                ++m_pos;
+                if (sep == QLatin1Char('\r') && m_pos < n && text[m_pos] == QLatin1Char('\n'))
+                    ++m_pos;
+            }
+            *out = float(value);
+            return true;
+        }
+    }
+
     QStringView raw;
     bool quoted = false;
     if (!nextRaw(&raw, &quoted))

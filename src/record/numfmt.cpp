@@ -390,6 +390,15 @@ double LeadingNumber(const QString &text)
     return s.length > 0 && s.inRange ? s.value : 0.0;
 }
 
+qsizetype NumberAtStart(QStringView text, double *value)
+{
+    const Scanned s = scanNumber(text);
+    if (s.length == 0 || !s.inRange)
+        return 0;
+    *value = s.value;
+    return s.length;
+}
+
 long long RoundHalfEven(double value)
 {
     if (!std::isfinite(value))

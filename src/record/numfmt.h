@@ -55,6 +55,9 @@ bool NumericValue(QStringView text, double *value);
 // The number at the start of a text, 0 when the text starts with no number
 // ("12abc" → 12, "abc" → 0, " -1.5e2x" → -150, ".066" → 0.066, "1e39" → 0).
 double LeadingNumber(const QString &text);
+// The number at the very start of text, read in place: its length, or 0 when
+// the text starts with no number or with one beyond single precision.
+qsizetype NumberAtStart(QStringView text, double *value);
 
 // Rounds to a whole number, halves to the even neighbour (2.5 → 2, 3.5 → 4).
 long long RoundHalfEven(double value);
