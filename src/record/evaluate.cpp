@@ -170,6 +170,8 @@ void EvaluateTest(TestRecord &rec, const AppSettings &settings)
     if (ePos)
         *ePos = '\0';
     rec.KExponentText = FormatNumber(e, QStringLiteral("0"));
-    rec.KMantissaText = FormatNumber(std::strtod(buf, nullptr), QStringLiteral("0.00"));
+    double mantissa = 0;
+    std::from_chars(buf, buf + std::strlen(buf), mantissa, std::chars_format::general);
+    rec.KMantissaText = FormatNumber(mantissa, QStringLiteral("0.00"));
     rec.KText = FormatNumber(kf, QStringLiteral("0.00E+0"));
 }

@@ -424,7 +424,10 @@ double RoundHalfAway(double value, int decimals)
 double TypedDecimal(float value)
 {
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf - 1, value);
-    *res.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    // The nearest double to those digits, as strtod gives it, without its
+    // locale and at a fraction of its cost.
+    double typed = 0;
+    std::from_chars(buf, res.ptr, typed, std::chars_format::general);
+    return typed;
 }
