@@ -59,12 +59,18 @@ function(melko_tests folder lib)
   # folder's own definitions match.
   set(_pchgroup tests_${folder})
   set(_pch <QtTest>)
+  # Tests carry line tables only: enough for a debugger's or a sanitizer's
+  # stack trace with files and lines, at a fraction of the full debug
+  # information that made most of compiling and linking them (the folder's
+  # precompiled header alone was 250 MB).
+  set(_debug $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
 
   if(_support)
     add_library(tests_${folder}_support OBJECT ${_support})
     target_link_libraries(tests_${folder}_support PUBLIC ${lib} Qt6::Test)
     target_include_directories(tests_${folder}_support PRIVATE ${_incs})
     target_compile_definitions(tests_${folder}_support PRIVATE ${_defs})
+    target_compile_options(tests_${folder}_support PRIVATE ${_debug})
     melko_share_pch(tests_${folder}_support ${_pchgroup} ${_pch})
   endif()
   foreach(t ${_tests})
@@ -78,6 +84,7 @@ function(melko_tests folder lib)
     endif()
     target_include_directories(${target} PRIVATE ${_incs})
     target_compile_definitions(${target} PRIVATE ${_defs})
+    target_compile_options(${target} PRIVATE ${_debug})
     melko_share_pch(${target} ${_pchgroup} ${_pch})
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES
