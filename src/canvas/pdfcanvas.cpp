@@ -1,7 +1,9 @@
 #include "pdfcanvas.h"
 
 #include "printer.h"
+#include "record/textfile.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QGlyphRun>
@@ -149,4 +151,35 @@ bool PdfCanvas::Finish()
         return false;
     }
     return true;
+}
+
+QByteArray PdfDocumentBytes(const QString &title, const std::function<void(PdfCanvas &)> &drawPages,
+                            QString *error)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool ok = false;
+    QString why;
+    {
+        PdfCanvas pdf(&buffer, title, ProgramPdfCreator());
+        drawPages(pdf);
+        ok = pdf.Finish();
+        why = pdf.ErrorText();
+    }
+    if (!ok) {
+        if (error)
+            *error = why;
+        return QByteArray();
+    }
+    return buffer.data();
+}
+
+bool WritePdfFile(const QString &path, const QByteArray &bytes, const QString &why, FileError *err)
+{
+    if (bytes.isEmpty()) {
+        if (err)
+            *err = FileError{path, why, QString()};
+        return false;
+    }
+    return WriteFileAtomic(path, bytes, err);
 }

@@ -15,7 +15,10 @@
 #include <QHash>
 #include <QRawFont>
 #include <QString>
+#include <functional>
 #include <memory>
+
+struct FileError;
 
 class QIODevice;
 class QPdfWriter;
@@ -65,3 +68,12 @@ private:
     int m_pages = 0;
     QString m_error;
 };
+
+// A whole document in memory: `drawPages` draws its pages, each ended by
+// EndDoc. Empty, with *error saying why, when it could not be made.
+QByteArray PdfDocumentBytes(const QString &title, const std::function<void(PdfCanvas &)> &drawPages,
+                            QString *error);
+
+// A document made in memory written to `path`, the file replaced atomically;
+// an empty document fails with `why`.
+bool WritePdfFile(const QString &path, const QByteArray &bytes, const QString &why, FileError *err);

@@ -6,6 +6,7 @@
 #include "canvas/canvas.h"
 #include "dialogs/dialogsentry.h"
 #include "dialogs/printerchoice.h"
+#include "dialogs/savepath.h"
 #include "dialogs/prompt.h"
 #include "exchange/exchangeentry.h"
 #include "record/evaluate.h"
@@ -236,34 +237,14 @@ bool FrmMelkoMa::replacesAnotherFile(const QString &path) const
 
 QString FrmMelkoMa::chooseSavePath(const QString &proposed, const QString &filter)
 {
-    QString name = proposed;
-    for (;;) {
-        Prompt::FileRequest request;
-        request.Save = true;
-        request.Filter = filter;
-        request.SelectedFilter = 0;
-        request.ProposedName = name;
-        const Prompt::FileAnswer answer = Prompt::file(this, request);
-        if (answer.Cancelled || answer.Path.isEmpty())
-            return QString();
-        QString path = answer.Path;
-        if (QFileInfo(path).suffix().isEmpty()) {
-            // The dialog's default extension.
-            if (path.endsWith(QLatin1Char('.')))
-                path.chop(1);
-            path += QLatin1Char('.') + DefaultExtension;
-        }
-        // The dialog itself does not ask; another test's file is replaced
-        // only when the user says so, and "No" goes back to the dialog.
-        if (!replacesAnotherFile(path))
-            return path;
-        const Prompt::Answer a = Prompt::message(
-            this, QStringLiteral("ファイル ") + path + QStringLiteral(" は既に存在します。\r\n\r\n上書きしますか。"),
-            WindowTitleText, Prompt::Buttons::YesNo, Prompt::Icon::Warning, 1);
-        if (a == Prompt::Answer::Yes)
-            return path;
-        name = path;
-    }
+    Prompt::FileRequest request;
+    request.Filter = filter;
+    request.SelectedFilter = 0;
+    request.ProposedName = proposed;
+    // Another test's file is replaced only when the user says so; the
+    // record's own file is simply saved again.
+    return ChooseSavePath(this, request, DefaultExtension, WindowTitleText,
+                          [this](const QString &path) { return replacesAnotherFile(path); });
 }
 
 bool FrmMelkoMa::saveAsTo(const QString &path)

@@ -1,6 +1,5 @@
 #include "listpdf.h"
 
-#include <QBuffer>
 #include <cmath>
 
 #include "listpage.h"
@@ -10,12 +9,7 @@
 QByteArray ListPdfBytes(const ListSetup &setup, const ListTable &table, const QString &organisation,
                         QString *error)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    bool ok = false;
-    QString why;
-    {
-        PdfCanvas pdf(&buffer, setup.ListTitle.trimmed(), ProgramPdfCreator());
+    return PdfDocumentBytes(setup.ListTitle.trimmed(), [&](PdfCanvas &pdf) {
         // The page as the printer lays it: rows for the printable height,
         // the left edge less the whole millimetres of the margin.
         pdf.SetScaleMode(Canvas::ScaleTwips);
@@ -39,15 +33,7 @@ QByteArray ListPdfBytes(const ListSetup &setup, const ListTable &table, const QS
             DrawListPage(ListPage(pdf, page, pageLeft), page, setup, table, organisation);
             pdf.EndDoc();
         }
-        ok = pdf.Finish();
-        why = pdf.ErrorText();
-    }
-    if (!ok) {
-        if (error)
-            *error = why;
-        return QByteArray();
-    }
-    return buffer.data();
+    }, error);
 }
 
 bool WriteListPdf(const ListSetup &setup, const ListTable &table, const QString &organisation,
@@ -55,12 +41,7 @@ bool WriteListPdf(const ListSetup &setup, const ListTable &table, const QString 
 {
     QString why;
     const QByteArray bytes = ListPdfBytes(setup, table, organisation, &why);
-    if (bytes.isEmpty()) {
-        if (err)
-            *err = FileError{path, why, QString()};
-        return false;
-    }
-    return WriteFileAtomic(path, bytes, err);
+    return WritePdfFile(path, bytes, why, err);
 }
 
 QString ListPdfPathFor(const ListSetup &setup)

@@ -4,7 +4,7 @@
 #include "canvas/previewcaptions.h"
 #include "canvas/printer.h"
 #include "dialogs/pageprint.h"
-#include "dialogs/pdfsave.h"
+#include "dialogs/savepath.h"
 #include "dialogs/prompt.h"
 #include "listpdf.h"
 #include "dialogs/onewindow.h"

@@ -8,7 +8,7 @@
 #include "sheetstate.h"
 #include "canvas/printer.h"
 #include "dialogs/pageprint.h"
-#include "dialogs/pdfsave.h"
+#include "dialogs/savepath.h"
 #include "dialogs/prompt.h"
 #include "dialogs/onewindow.h"
 #include "record/evaluate.h"

@@ -1,6 +1,5 @@
 #include "sheetpdf.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -38,12 +37,7 @@ QByteArray SheetPdfBytes(const TestRecord &rec, const AppSettings &settings, qin
     TestRecord own = rec;
     EvaluateTest(own, set);
 
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    bool ok = false;
-    QString why;
-    {
-        PdfCanvas pdf(&buffer, SheetPdfTitle(own, form), ProgramPdfCreator());
+    return PdfDocumentBytes(SheetPdfTitle(own, form), [&](PdfCanvas &pdf) {
         SheetState s;
         PrepareDataSheet(s, own, set, PaperOf(pdf), 1);
         for (qint16 p = 1; p <= s.PageCount; ++p) {
@@ -54,15 +48,7 @@ QByteArray SheetPdfBytes(const TestRecord &rec, const AppSettings &settings, qin
             DrawDataSheet(SheetPage(pdf, s), s, own, set, organisation);
             pdf.EndDoc();
         }
-        ok = pdf.Finish();
-        why = pdf.ErrorText();
-    }
-    if (!ok) {
-        if (error)
-            *error = why;
-        return QByteArray();
-    }
-    return buffer.data();
+    }, error);
 }
 
 bool WriteSheetPdf(const TestRecord &rec, const AppSettings &settings, qint16 form,
@@ -70,10 +56,5 @@ bool WriteSheetPdf(const TestRecord &rec, const AppSettings &settings, qint16 fo
 {
     QString why;
     const QByteArray bytes = SheetPdfBytes(rec, settings, form, organisation, &why);
-    if (bytes.isEmpty()) {
-        if (err)
-            *err = FileError{path, why, QString()};
-        return false;
-    }
-    return WriteFileAtomic(path, bytes, err);
+    return WritePdfFile(path, bytes, why, err);
 }
