@@ -16,6 +16,17 @@ bool FieldReader::atEnd() const
     return true;
 }
 
+void FieldReader::passSeparator()
+{
+    const qsizetype n = m_text.size();
+    if (m_pos >= n)
+        return;
+    const QChar sep = m_text[m_pos];
+    ++m_pos;
+    if (sep == QLatin1Char('\r') && m_pos < n && m_text[m_pos] == QLatin1Char('\n'))
+        ++m_pos;
+}
+
 bool FieldReader::nextRaw(QStringView *out, bool *quoted)
 {
     const QStringView text(m_text);
@@ -47,12 +58,7 @@ bool FieldReader::nextRaw(QStringView *out, bool *quoted)
             --end;
         *out = text.mid(start, end - start);
     }
-    if (m_pos < n) {
-        const QChar sep = text[m_pos];
-        ++m_pos;
-        if (sep == QLatin1Char('\r') && m_pos < n && text[m_pos] == QLatin1Char('\n'))
-            ++m_pos;
-    }
+    passSeparator();
     return true;
 }
 
@@ -84,12 +90,7 @@ bool FieldReader::readSingle(float *out)
             ++end;
         if (end == n || text[end] == QLatin1Char(',') || isLineEnd(text[end])) {
             m_pos = end;
-            if (m_pos < n) {
-                const QChar sep = text[m_pos];
-                ++m_pos;
-                if (sep == QLatin1Char('\r') && m_pos < n && text[m_pos] == QLatin1Char('\n'))
-                    ++m_pos;
-            }
+            passSeparator();
             *out = float(value);
             return true;
         }

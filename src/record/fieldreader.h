@@ -18,6 +18,8 @@ public:
 private:
     // The next field in place: a view into the text, valid as long as the reader.
     bool nextRaw(QStringView *out, bool *quoted);
+    // Steps past the comma or line end (CR LF as one) that ends a field.
+    void passSeparator();
     QString m_text;
     qsizetype m_pos = 0;
 };
