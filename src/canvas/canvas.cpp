@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPen>
+#include <QRawFont>
 #include <QSet>
 #include <QTextLayout>
 #include <algorithm>
@@ -93,6 +94,41 @@ QColor PaletteColor(int number)
     return QColor(table[number]);
 }
 
+// ---------------------------------------------------------------- raw fonts
+
+QRawFont ProgramRawFonts::fontFor(const QFont &font, const QPaintDevice *device)
+{
+    const int dpi = device->logicalDpiY();
+    // Qt's font database takes a size in points to whole pixels so.
+    const double pixels = font.pixelSize() > 0
+        ? double(font.pixelSize())
+        : double(qRound(std::floor(font.pointSizeF() * dpi / 72 * 100 + 0.5) / 100));
+    const QString base = font.family() + QLatin1Char('|') + QString::number(font.weight())
+        + QLatin1Char('|') + QString::number(font.italic()) + QLatin1Char('|') + QString::number(dpi);
+    const QString sized = base + QLatin1Char('|') + QString::number(pixels, 'g', 9);
+    auto it = m_sized.constFind(sized);
+    if (it != m_sized.constEnd())
+        return *it;
+    auto b = m_bases.constFind(base);
+    if (b == m_bases.constEnd()) {
+        QRawFont made = QRawFont::fromFont(QFont(font, device));
+        // Only the stand-ins for the MS fonts are known to lay out one glyph
+        // after another; any other font (a machine without them) is left to
+        // Qt's text layout, which may join letters of it.
+        bool standIn = false;
+        for (const FontMapping &m : FontMap)
+            standIn = standIn || made.familyName() == QString::fromUtf8(m.family);
+        b = m_bases.insert(base, standIn ? made : QRawFont());
+    }
+    QRawFont raw = *b;
+    if (raw.isValid() && raw.pixelSize() != pixels)
+        raw.setPixelSize(pixels);
+    if (raw.isValid() && raw.pixelSize() != pixels)
+        raw = QRawFont();
+    m_sized.insert(sized, raw);
+    return raw;
+}
+
 // ---------------------------------------------------------------- Canvas
 
 Canvas::Canvas()
@@ -105,6 +141,8 @@ struct Canvas::FontMeasures {
     int dpi = 0;
     double ascent = 0, height = 0;
     QHash<QString, double> advances;
+    // The same font's glyphs and advances, read without Qt's text layout.
+    QRawFont raw;
 };
 
 Canvas::~Canvas() = default;
@@ -327,11 +365,11 @@ void Canvas::PrintMarks(const QString &mark, const QList<QPointF> &centres)
 {
     if (centres.isEmpty() || mark.isEmpty())
         return;
-    const QFontMetricsF fm(CurrentFont(), metricDevice());
+    const FontMeasures &fm = measures();
     const double k = dotsPerInch() / metricDpi();
-    const double devWidth = fm.horizontalAdvance(mark) * k;
+    const double devWidth = advance(mark) * k;
     const float w = float(devWidth / PixelsPerUnitX());
-    const float h = float(fm.height() * k / PixelsPerUnitY());
+    const float h = float(fm.height * k / PixelsPerUnitY());
     DrawnItem it;
     QSet<qint64> dots;
     dots.reserve(int(qMin<qsizetype>(centres.size(), 1 << 16)));
@@ -345,8 +383,8 @@ void Canvas::PrintMarks(const QString &mark, const QList<QPointF> &centres)
             it.text = mark;
             it.vertical = IsVerticalFontName(m_fontName);
             it.devTextWidth = devWidth;
-            it.devAscent = fm.ascent() * k;
-            it.devHeight = fm.height() * k;
+            it.devAscent = fm.ascent * k;
+            it.devHeight = fm.height * k;
             it.textScale = k;
         }
         const qint64 dot = deviceDot(ToDevice(float(c.x()), float(c.y())));
@@ -402,6 +440,30 @@ const QPaintDevice *referenceMetricDevice()
 }
 }  // namespace
 
+bool RawTextAdvance(const QRawFont &raw, const QString &text, double *width)
+{
+    if (!raw.isValid() || text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || c.isSurrogate() || c.isMark()
+            || u == 0x00AD || (u >= 0x2000 && u <= 0x206F && u != 0x2010 && !(u >= 0x2013 && u <= 0x203B))
+            || (u >= 0xFE00 && u <= 0xFE0F) || u == 0xFEFF)
+            return false;
+    }
+    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+    if (glyphs.size() != text.size() || glyphs.contains(0u))
+        return false;
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    if (advances.size() != glyphs.size())
+        return false;
+    double w = 0;
+    for (const QPointF &a : advances)
+        w += a.x();
+    *width = w;
+    return true;
+}
+
 const QPaintDevice *Canvas::metricDevice() const
 {
     return referenceMetricDevice();
@@ -426,9 +488,15 @@ Canvas::FontMeasures &Canvas::measures() const
     if (m.dpi != dpi) {
         m.font = QFont(CurrentFont(), device);
         m.dpi = dpi;
-        const QFontMetricsF fm(m.font, device);
-        m.ascent = fm.ascent();
-        m.height = fm.height();
+        m.raw = m_rawFonts.fontFor(CurrentFont(), device);
+        if (m.raw.isValid()) {
+            m.ascent = m.raw.ascent();
+            m.height = m.raw.ascent() + m.raw.descent();
+        } else {
+            const QFontMetricsF fm(m.font, device);
+            m.ascent = fm.ascent();
+            m.height = fm.height();
+        }
         m.advances.clear();
     }
     m_current = &m;
@@ -444,7 +512,9 @@ double Canvas::advance(const QString &text) const
     // Numbers of a long test are many; the labels of a page are few.
     if (m.advances.size() > 4096)
         m.advances.clear();
-    const double w = QFontMetricsF(m.font, metricDevice()).horizontalAdvance(text);
+    double w = 0;
+    if (!RawTextAdvance(m.raw, text, &w))
+        w = QFontMetricsF(m.font, metricDevice()).horizontalAdvance(text);
     m.advances.insert(text, w);
     return w;
 }

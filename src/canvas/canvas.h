@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointF>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 #include <QImage>
@@ -95,6 +96,33 @@ struct DrawnItem {
 
 // Resolution at which the screen targets measure and lay out text.
 constexpr double TextMetricResolution = 600;
+
+// The program's fonts as raw fonts, for measuring and drawing texts on
+// several threads at once. Every font Qt resolves through its font database
+// takes the database's one lock, and a new size is a new font engine set up
+// under it (a fontconfig match each time); pages drawn at once then queue
+// for that lock. Here only one size of a family and weight is resolved
+// through the database; every other size is that engine copied at its size,
+// which is the engine the database would make (the same face, hinting and
+// emboldening, the size in whole pixels as Qt rounds it).
+class ProgramRawFonts {
+public:
+    // `font` (a program font) on `device`; invalid when Qt has no raw font
+    // for it or it is not one of the stand-ins for the MS fonts.
+    QRawFont fontFor(const QFont &font, const QPaintDevice *device);
+
+private:
+    QHash<QString, QRawFont> m_bases;  // family, weight, resolution
+    QHash<QString, QRawFont> m_sized;  // the same and the pixel size
+};
+
+// The width of `text` in `raw` as the sum of its glyphs' advances, for texts
+// laid out one glyph after another: every character in the font, no
+// combining marks, controls, format characters or surrogates. Qt's text
+// layout gives the same width for these (the program's fonts have kerning
+// off and no ligatures), but takes the font database's one lock for every
+// text. False for any other text: Qt's text layout measures it.
+bool RawTextAdvance(const QRawFont &raw, const QString &text, double *width);
 
 // ---------------------------------------------------------------- Canvas
 
@@ -237,6 +265,9 @@ private:
     // threads at once do not wait for each other.
     mutable std::unique_ptr<QHash<QString, FontMeasures>> m_measures;
     mutable FontMeasures *m_current = nullptr;
+
+protected:
+    mutable ProgramRawFonts m_rawFonts;
 };
 
 // Device pen for an item: DrawWidth pixels; DrawStyle 2 dotted only at

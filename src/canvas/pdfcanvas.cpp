@@ -92,14 +92,7 @@ void PdfCanvas::drawText(const DrawnItem &item)
     // glyphs on the baseline one ascent below the cell's top, one advance
     // after another (the program's fonts have kerning off).
     const double k = item.textScale > 0 ? item.textScale : 1.0;
-    const QString key = item.fontName + QLatin1Char('|') + QString::number(item.fontSize / k, 'g', 9)
-        + (item.bold ? QLatin1String("|b") : QLatin1String("|"));
-    auto it = m_rawFonts.find(key);
-    if (it == m_rawFonts.end()) {
-        const QFont font(ProgramFont(item.fontName, float(item.fontSize / k), item.bold), m_writer.get());
-        it = m_rawFonts.insert(key, QRawFont::fromFont(font));
-    }
-    const QRawFont &raw = *it;
+    const QRawFont raw = m_rawFonts.fontFor(ProgramFont(item.fontName, float(item.fontSize / k), item.bold), m_writer.get());
     const QList<quint32> glyphs = raw.glyphIndexesForString(item.text);
     if (glyphs.isEmpty() || glyphs.contains(0u)) {
         // A character the font lacks: Qt's text drawing finds a font that has it.

@@ -55,10 +55,6 @@ private:
     void drawText(const DrawnItem &item);
 
     std::unique_ptr<QPdfWriter> m_writer;
-    // The fonts of the document's texts, each resolved once: drawing a text
-    // through QPainter::drawText resolves its font anew under the font
-    // database's one lock, which documents drawn at once would queue for.
-    QHash<QString, QRawFont> m_rawFonts;
     std::unique_ptr<QPainter> m_painter;
     QRectF m_drawable;
     QSizeF m_paperMm;
