@@ -2,9 +2,11 @@
 // the sheets of a large survey (100 tests of 30 readings) drawn on one core
 // and on every core; and the whole delivery folder of that survey (100 test
 // files read, 100 XML and 100 sheet PDF files, the list PDF) on one core and
-// on every core, both in the same run. MELKO_BENCH_THREADS sets "every core",
-// MELKO_BENCH_SHEETS the number of sheets drawn (100).
+// on every core, both in the same run, once each and then in pairs taken in
+// turn. MELKO_BENCH_THREADS sets "every core", MELKO_BENCH_SHEETS the number
+// of sheets drawn (100).
 #include <QtTest>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -64,6 +66,7 @@ private slots:
     void surveySheets();
     void surveyDelivery_data();
     void surveyDelivery();
+    void deliverySpeedUp();
     void cleanupTestCase();
 
 private:
@@ -153,6 +156,55 @@ void BenchSheetPdf::surveyDelivery()
         QCOMPARE(result.Written.size(), 201);
     }
     m_deliveryMs[threads] = double(ms) / runs;
+}
+
+// The delivery on one worker and on every core taken in turn, so that what
+// else the machine does weighs on both alike: the median of each and of the
+// ratios. MELKO_BENCH_PAIRS sets the number of pairs (7).
+void BenchSheetPdf::deliverySpeedUp()
+{
+    const int n = qEnvironmentVariableIntValue("MELKO_BENCH_THREADS") > 0 ? qEnvironmentVariableIntValue("MELKO_BENCH_THREADS") : QThread::idealThreadCount();
+    const int pairs = qEnvironmentVariableIntValue("MELKO_BENCH_PAIRS") > 0 ? qEnvironmentVariableIntValue("MELKO_BENCH_PAIRS") : 7;
+    const AppSettings set = BenchSettings();
+    QTemporaryDir dir;
+    const QString series = dir.filePath(QStringLiteral("series/"));
+    QVERIFY(QDir().mkpath(series));
+    for (int i = 0; i < 100; ++i) {
+        TestRecord rec = BenchRecord(30, set, i);
+        rec.SavePath = series + QStringLiteral("B-1_%1.CSE").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY(WriteTestFile(rec));
+    }
+    ListSetup setup;
+    setup.ListTitle = DefaultListTitle();
+    setup.SourceRow[0].Folder = series;
+    setup.SourceRow[0].FilePrefix = QStringLiteral("B-1_");
+    const ExchangeInfo info = DeliveryExchangeInfo(Organisation, QString());
+    auto run = [&](int threads) {
+        const DeliveryHooks hooks = DeliveryPdfHooks(setup, set, Organisation, threads);
+        QElapsedTimer timer;
+        timer.start();
+        const DeliveryPlan plan = PlanDelivery(DeliveryRowsOf(setup), dir.filePath(QStringLiteral("out")), set);
+        const DeliveryResult result = WriteDelivery(plan, set, info, hooks);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        if (result.Written.size() != 201)
+            qFatal("delivery incomplete");
+        return ms;
+    };
+    run(n);  // fonts and files warm
+    QList<double> one, all, ratio;
+    for (int i = 0; i < pairs; ++i) {
+        one << run(1);
+        all << run(n);
+        ratio << one.last() / all.last();
+    }
+    auto median = [](QList<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    qInfo("delivery of 100 tests, %d pairs in turn: median %.0f ms on 1 core, %.0f ms on %d cores; "
+          "median ratio %.1f (lowest %.1f, highest %.1f; goal %.1f)",
+          pairs, median(one), median(all), n, median(ratio), *std::min_element(ratio.cbegin(), ratio.cend()),
+          *std::max_element(ratio.cbegin(), ratio.cend()), 0.6 * n);
 }
 
 void BenchSheetPdf::cleanupTestCase()

@@ -9,22 +9,31 @@
 
 namespace {
 
-// One converter per direction, opened once; the program is single-threaded
-// but the lock keeps the state of iconv consistent should that change.
+// One converter per direction and thread, opened once: a converter keeps
+// state between calls, and the files of a delivery are encoded and the
+// test files of its list decoded on several threads at once.
 struct Converters {
     iconv_t toUtf8 = iconv_t(-1);
     iconv_t fromUtf8 = iconv_t(-1);
-    std::mutex lock;
     Converters()
     {
         toUtf8 = iconv_open("UTF-8", "CP932");
         fromUtf8 = iconv_open("CP932", "UTF-8");
     }
+    ~Converters()
+    {
+        if (toUtf8 != iconv_t(-1))
+            iconv_close(toUtf8);
+        if (fromUtf8 != iconv_t(-1))
+            iconv_close(fromUtf8);
+    }
+    Converters(const Converters &) = delete;
+    Converters &operator=(const Converters &) = delete;
 };
 
 Converters &converters()
 {
-    static Converters c;
+    thread_local Converters c;
     return c;
 }
 
@@ -33,7 +42,6 @@ Converters &converters()
 QString DecodeCp932(const QByteArray &bytes)
 {
     Converters &c = converters();
-    std::lock_guard<std::mutex> guard(c.lock);
     if (c.toUtf8 == iconv_t(-1))
         return QString::fromLatin1(bytes);
     iconv(c.toUtf8, nullptr, nullptr, nullptr, nullptr);
@@ -99,7 +107,6 @@ QByteArray encodeWithIconv(const QString &text, QString *lost, LostSet &seen)
         lost->clear();
     seen.clear();
     Converters &c = converters();
-    std::lock_guard<std::mutex> guard(c.lock);
     QByteArray out;
     out.reserve(text.size() * 2);
     if (c.fromUtf8 == iconv_t(-1))

@@ -38,7 +38,7 @@ bool makeFolder(const QString &path, QStringList &made, FileError *err)
     }
     // A file of that name, or a folder that does not let us in.
     if (err && !err->isSet())
-        *err = FileError{path, CannotMakeFolder};
+        *err = FileError{path, CannotMakeFolder, QString()};
     return false;
 }
 
@@ -56,35 +56,68 @@ void takeHeaderNumbersAsShown(TestRecord &r)
     r.PipeTopHeight = shown(r.PipeTopHeight, "0.00");
 }
 
-// The data sheets of a delivery, drawn on workers a little ahead of the
-// writing: at most two per worker wait in memory, so a survey of a thousand
-// tests needs no more than a few.
-class SheetsAhead {
+// The files of a delivery made on workers a little ahead of the writing:
+// for each test its exchange file and its data sheet, and the results list
+// from the start on a worker of its own. A worker writes each file whole,
+// flushed to disk, under a hidden name beside its place (StageFile); the
+// thread that writes the delivery puts them in place one by one in their
+// order, so that progress, a cancel and a failure stop at one test as when
+// every file was written there. Files made but never put in place are
+// removed when the delivery ends. At most two tests per worker wait ahead.
+class FilesAhead {
 public:
-    using Draw = std::function<QByteArray(const TestRecord &, QString *)>;
+    struct Made {
+        QString xml, pdf;  // the staged files
+        FileError error;   // why they could not be made
+        bool done = false;
+        bool taken = false;
+    };
+    using MakeTest = std::function<void(int index, Made &)>;
+    using MakeList = std::function<void(Made &)>;
 
-    SheetsAhead(std::vector<const TestRecord *> tests, Draw draw, int threads)
-        : m_tests(std::move(tests)), m_draw(std::move(draw)), m_slots(m_tests.size())
+    FilesAhead(int tests, MakeTest makeTest, MakeList makeList, int threads)
+        : m_tests(tests), m_makeTest(std::move(makeTest)), m_slots(size_t(tests) + 1)
     {
         const int n = threads > 0 ? threads : QThread::idealThreadCount();
         m_pool.setMaxThreadCount(qMax(1, n));
         m_ahead = 2 * qMax(1, n);
+        if (makeList)
+            m_pool.start([this, makeList] {
+                Made made;
+                if (!m_stop)
+                    makeList(made);
+                finished(size_t(m_tests), std::move(made));
+            });
+        else
+            m_slots.back().done = true;
     }
-
-    ~SheetsAhead()
+    // Stops and waits for the workers, then removes what was made and not taken.
+    ~FilesAhead()
     {
         m_stop = true;
         m_pool.clear();
         m_pool.waitForDone();
+        for (const Made &m : m_slots)
+            if (!m.taken) {
+                DiscardStagedFile(m.xml);
+                DiscardStagedFile(m.pdf);
+            }
     }
-
-    // The sheet of test i, waited for; while waiting, `alive` runs about
+    // The files of test i, waited for; while waiting, `alive` runs about
     // every 50 ms and cancels by answering false.
-    bool take(int i, QByteArray &bytes, QString &error, const std::function<bool()> &alive)
+    bool takeTest(int i, Made &made, const std::function<bool()> &alive)
     {
-        scheduleUpTo(qMin(int(m_slots.size()), i + m_ahead));
+        scheduleUpTo(qMin(m_tests, i + m_ahead));
+        return take(size_t(i), made, alive);
+    }
+    // The results list (its PDF in `made.pdf`), waited for.
+    bool takeList(Made &made, const std::function<bool()> &alive) { return take(size_t(m_tests), made, alive); }
+
+private:
+    bool take(size_t i, Made &made, const std::function<bool()> &alive)
+    {
         std::unique_lock<std::mutex> lock(m_mutex);
-        while (!m_slots[size_t(i)].done) {
+        while (!m_slots[i].done) {
             if (m_cv.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
                 lock.unlock();
                 if (alive && !alive())
@@ -92,41 +125,34 @@ public:
                 lock.lock();
             }
         }
-        Slot &slot = m_slots[size_t(i)];
-        bytes = std::move(slot.bytes);
-        error = slot.error;
-        slot.bytes = QByteArray();
+        // From here on the caller puts the files in place or discards them.
+        m_slots[i].taken = true;
+        made = m_slots[i];
         return true;
     }
-
-private:
-    struct Slot {
-        QByteArray bytes;
-        QString error;
-        bool done = false;
-    };
-
+    void finished(size_t i, Made made)
+    {
+        made.done = true;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_slots[i] = std::move(made);
+        m_cv.notify_all();
+    }
     void scheduleUpTo(int end)
     {
         for (; m_scheduled < end; ++m_scheduled) {
             const int i = m_scheduled;
             m_pool.start([this, i] {
-                QByteArray bytes;
-                QString error;
+                Made made;
                 if (!m_stop)
-                    bytes = m_draw(*m_tests[size_t(i)], &error);
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_slots[size_t(i)].bytes = std::move(bytes);
-                m_slots[size_t(i)].error = error;
-                m_slots[size_t(i)].done = true;
-                m_cv.notify_all();
+                    m_makeTest(i, made);
+                finished(size_t(i), std::move(made));
             });
         }
     }
 
-    std::vector<const TestRecord *> m_tests;
-    Draw m_draw;
-    std::vector<Slot> m_slots;
+    int m_tests;
+    MakeTest m_makeTest;
+    std::vector<Made> m_slots;  // the tests, then the list
     int m_scheduled = 0;
     int m_ahead = 2;
     std::atomic<bool> m_stop{false};
@@ -257,84 +283,149 @@ DeliveryResult WriteDelivery(const DeliveryPlan &plan, const AppSettings &settin
                              const ExchangeInfo &info, const DeliveryHooks &hooks)
 {
     DeliveryResult result;
-    QStringList made;
+    QStringList madeFolders;
+    std::mutex folderLock;  // workers make the boring folders too
     const int total = plan.TestCount();
+    std::vector<const DeliveryTest *> tests;
+    std::vector<const DeliveryBoring *> boringOf;
+    for (const DeliveryBoring &boring : plan.Borings)
+        for (const DeliveryTest &test : boring.Tests) {
+            tests.push_back(&test);
+            boringOf.push_back(&boring);
+        }
     auto wrote = [&](const QString &path) {
         result.Written << path;
         if (hooks.Written)
             hooks.Written(path);
     };
+    auto folderFor = [&](const QString &path, FileError *err) {
+        std::lock_guard<std::mutex> lock(folderLock);
+        return makeFolder(path, madeFolders, err);
+    };
+    auto cannotWrite = [](const QString &path, const QString &why) {
+        return FileError{path, why.isEmpty() ? QStringLiteral("ファイルを書き込めません") : why, QString()};
+    };
+
+    // With the sheets drawn as bytes, the files are made on workers.
+    std::unique_ptr<FilesAhead> ahead;
+    if (hooks.SheetPdfBytes || hooks.ListPdfBytes) {
+        // Copies for the workers: nothing of the caller's is touched there.
+        const auto sheetBytes = hooks.SheetPdfBytes;
+        FilesAhead::MakeTest makeTest = [&, sheetBytes, settings, info](int i, FilesAhead::Made &made) {
+            const DeliveryTest &test = *tests[size_t(i)];
+            if (!folderFor(boringOf[size_t(i)]->FolderPath, &made.error))
+                return;
+            const QByteArray xml = ExchangeDocumentBytes(DeliveryExchangeDocument(test.Record, settings, info));
+            if (!StageFile(test.XmlPath, xml, &made.xml, &made.error))
+                return;
+            if (!sheetBytes)
+                return;
+            QString why;
+            const QByteArray sheet = sheetBytes(test.Record, &why);
+            if (sheet.isEmpty())
+                made.error = cannotWrite(test.PdfPath, why);
+            else
+                StageFile(test.PdfPath, sheet, &made.pdf, &made.error);
+        };
+        FilesAhead::MakeList makeList;
+        if (hooks.ListPdfBytes && total > 0) {
+            const auto listBytes = hooks.ListPdfBytes;
+            makeList = [&, listBytes](FilesAhead::Made &made) {
+                if (!folderFor(plan.RootPath, &made.error))
+                    return;
+                QString why;
+                const QByteArray bytes = listBytes(plan, &why);
+                if (bytes.isEmpty())
+                    made.error = cannotWrite(plan.ListPdfPath, why);
+                else
+                    StageFile(plan.ListPdfPath, bytes, &made.pdf, &made.error);
+            };
+        }
+        ahead = std::make_unique<FilesAhead>(total, std::move(makeTest), std::move(makeList), hooks.Threads);
+    }
     auto finish = [&] {
+        // The workers first: what they made and was not put in place goes.
+        ahead.reset();
         // Folders made for files that were never written would look like an
         // empty boring in the delivery.
-        for (auto it = made.crbegin(); it != made.crend(); ++it)
+        for (auto it = madeFolders.crbegin(); it != madeFolders.crend(); ++it)
             QDir().rmdir(*it);
         return result;
     };
 
-    // Declared after `finish`, so ended (its workers waited for) before the
-    // result is handed back.
-    std::unique_ptr<SheetsAhead> sheets;
-    if (hooks.SheetPdfBytes) {
-        std::vector<const TestRecord *> records;
-        for (const DeliveryBoring &boring : plan.Borings)
-            for (const DeliveryTest &test : boring.Tests)
-                records.push_back(&test.Record);
-        sheets = std::make_unique<SheetsAhead>(std::move(records), hooks.SheetPdfBytes, hooks.Threads);
-    }
-
-    int index = 0;
-    for (const DeliveryBoring &boring : plan.Borings) {
-        for (const DeliveryTest &test : boring.Tests) {
-            if (hooks.Progress && !hooks.Progress(result.TestsDone, total, test.XmlPath)) {
+    for (int index = 0; index < total; ++index) {
+        const DeliveryTest &test = *tests[size_t(index)];
+        if (hooks.Progress && !hooks.Progress(result.TestsDone, total, test.XmlPath)) {
+            result.Cancelled = true;
+            return finish();
+        }
+        if (ahead) {
+            // Both files made before either is put in place: a cancel while
+            // they are made leaves no test half written.
+            FilesAhead::Made made;
+            const auto alive = [&] { return !hooks.Progress || hooks.Progress(result.TestsDone, total, test.XmlPath); };
+            if (!ahead->takeTest(index, made, alive)) {
                 result.Cancelled = true;
                 return finish();
             }
-            // The sheet first: a cancel while it is drawn leaves no test half written.
-            QByteArray sheet;
-            if (sheets) {
-                QString why;
-                const auto alive = [&] { return !hooks.Progress || hooks.Progress(result.TestsDone, total, test.XmlPath); };
-                if (!sheets->take(index, sheet, why, alive)) {
-                    result.Cancelled = true;
-                    return finish();
-                }
-                if (sheet.isEmpty()) {
-                    result.Error = FileError{test.PdfPath, why.isEmpty() ? QStringLiteral("ファイルを書き込めません") : why,
-                                             QString()};
-                    return finish();
-                }
+            if (made.error.isSet()) {
+                DiscardStagedFile(made.xml);
+                DiscardStagedFile(made.pdf);
+                result.Error = made.error;
+                return finish();
             }
-            ++index;
-            if (!makeFolder(boring.FolderPath, made, &result.Error))
+            if (!PutStagedFile(made.xml, test.XmlPath, &result.Error)) {
+                DiscardStagedFile(made.pdf);
+                return finish();
+            }
+            wrote(test.XmlPath);
+            if (!made.pdf.isEmpty()) {
+                if (!PutStagedFile(made.pdf, test.PdfPath, &result.Error))
+                    return finish();
+                wrote(test.PdfPath);
+            }
+        } else {
+            if (!folderFor(boringOf[size_t(index)]->FolderPath, &result.Error))
                 return finish();
             const QStringList lines = DeliveryExchangeDocument(test.Record, settings, info);
             if (!WriteExchangeDocument(test.XmlPath, lines, &result.Error))
                 return finish();
             wrote(test.XmlPath);
-            if (sheets) {
-                if (!WriteFileAtomic(test.PdfPath, sheet, &result.Error))
-                    return finish();
-                wrote(test.PdfPath);
-            } else if (hooks.WriteSheetPdf) {
+        }
+        if (!ahead || !hooks.SheetPdfBytes) {
+            if (hooks.WriteSheetPdf) {
                 if (!hooks.WriteSheetPdf(test.Record, test.PdfPath, &result.Error)) {
                     if (!result.Error.isSet())
-                        result.Error = FileError{test.PdfPath, QStringLiteral("ファイルを書き込めません")};
+                        result.Error = cannotWrite(test.PdfPath, QString());
                     return finish();
                 }
                 wrote(test.PdfPath);
             }
-            ++result.TestsDone;
         }
+        ++result.TestsDone;
     }
-    if (hooks.WriteListPdf && total > 0) {
-        if (hooks.Progress && !hooks.Progress(result.TestsDone, total, plan.ListPdfPath)) {
+    if ((hooks.ListPdfBytes || hooks.WriteListPdf) && total > 0) {
+        const auto alive = [&] { return !hooks.Progress || hooks.Progress(result.TestsDone, total, plan.ListPdfPath); };
+        if (!alive()) {
             result.Cancelled = true;
             return finish();
         }
-        if (!hooks.WriteListPdf(plan, plan.ListPdfPath, &result.Error)) {
+        if (hooks.ListPdfBytes) {
+            FilesAhead::Made list;
+            if (!ahead->takeList(list, alive)) {
+                result.Cancelled = true;
+                return finish();
+            }
+            if (list.error.isSet()) {
+                DiscardStagedFile(list.pdf);
+                result.Error = list.error;
+                return finish();
+            }
+            if (!PutStagedFile(list.pdf, plan.ListPdfPath, &result.Error))
+                return finish();
+        } else if (!hooks.WriteListPdf(plan, plan.ListPdfPath, &result.Error)) {
             if (!result.Error.isSet())
-                result.Error = FileError{plan.ListPdfPath, QStringLiteral("ファイルを書き込めません")};
+                result.Error = cannotWrite(plan.ListPdfPath, QString());
             return finish();
         }
         wrote(plan.ListPdfPath);

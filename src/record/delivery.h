@@ -96,11 +96,16 @@ struct DeliveryHooks {
     std::function<void(const QString &path)> Written;
     // Draws the data sheet of a test as the bytes of a PDF file; empty, with
     // the reason in `error`, when it cannot. Set instead of WriteSheetPdf,
-    // the sheets are drawn ahead on `Threads` workers at once (each call on a
-    // test of its own, nothing else shared), while the files are written one
-    // by one in their order; progress and cancel work as before, and a
-    // cancelled delivery waits only for the sheets being drawn.
+    // the sheets and the exchange files are made ahead on `Threads` workers
+    // at once (each call on a test of its own, nothing else shared), while
+    // the files are written one by one in their order; progress and cancel
+    // work as before, and a cancelled delivery waits only for the files
+    // being made.
     std::function<QByteArray(const TestRecord &rec, QString *error)> SheetPdfBytes;
+    // Draws the results list of the plan as the bytes of a PDF file; empty,
+    // with the reason, when it cannot. Set instead of WriteListPdf, it is
+    // drawn on a worker from the start, beside the sheets.
+    std::function<QByteArray(const DeliveryPlan &plan, QString *error)> ListPdfBytes;
     int Threads = 0;  // 0: one worker per core
 };
 

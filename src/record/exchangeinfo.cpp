@@ -1,4 +1,5 @@
 #include "exchangeinfo.h"
+
 #include "cp932.h"
 #include "evaluate.h"
 #include "numfmt.h"
@@ -7,6 +8,7 @@
 #include "textfile.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -179,6 +181,12 @@ bool WriteExchangeIni(const ExchangeInfo &info, const QString &path, FileError *
 
 QString ExchangeXmlValue(const QString &text)
 {
+    // Most values are plain ASCII: numbers, codes, dates.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return u >= 0x20 && u < 0x7F && u != '&' && u != '<' && u != '>';
+        }))
+        return text;
     // Line breaks in the remarks go into the file as CR LF, like every other line end.
     const QString t = WithLineBreaks(text, QStringLiteral("\n"));
 

@@ -1,12 +1,15 @@
 #include "textfile.h"
 #include "cp932.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <csignal>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -169,6 +172,48 @@ bool WriteFileAtomic(const QString &path, const QByteArray &bytes, FileError *er
         return false;
     }
     return true;
+}
+
+bool StageFile(const QString &path, const QByteArray &bytes, QString *staged, FileError *err)
+{
+    const QFileInfo target(path);
+    // What replacing `path` itself would refuse.
+    if (target.isDir()) {
+        setError(err, path, QStringLiteral("Is a directory"));
+        return false;
+    }
+    if (target.exists() && !target.isWritable()) {
+        setError(err, path, QStringLiteral("Permission denied"));
+        return false;
+    }
+    const QString name = target.absoluteDir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".part"));
+    FileError why;
+    if (!WriteFileAtomic(name, bytes, &why)) {
+        DiscardStagedFile(name);
+        setError(err, path, why.Detail);
+        return false;
+    }
+    if (target.exists())
+        QFile::setPermissions(name, target.permissions());
+    *staged = name;
+    return true;
+}
+
+bool PutStagedFile(const QString &staged, const QString &path, FileError *err)
+{
+    if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        DiscardStagedFile(staged);
+        setError(err, path, why);
+        return false;
+    }
+    return true;
+}
+
+void DiscardStagedFile(const QString &staged)
+{
+    if (!staged.isEmpty())
+        QFile::remove(staged);
 }
 
 QByteArray EncodeLines(const QStringList &lines, QString *lost)

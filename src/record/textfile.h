@@ -35,6 +35,17 @@ void PrepareFileWrites();
 // Replaces `path` atomically (written beside it, then renamed over it).
 bool WriteFileAtomic(const QString &path, const QByteArray &bytes, FileError *err = nullptr);
 
+// WriteFileAtomic in two steps, for files made on several threads and put
+// in place one by one in their order: StageFile writes the whole file,
+// flushed to disk, under a hidden name beside `path` (in `*staged`) and
+// refuses what WriteFileAtomic refuses; PutStagedFile then renames it over
+// `path`, keeping the permissions of a file it replaces. A failure of
+// either names `path`. A staged file never put in place is removed with
+// DiscardStagedFile.
+bool StageFile(const QString &path, const QByteArray &bytes, QString *staged, FileError *err = nullptr);
+bool PutStagedFile(const QString &staged, const QString &path, FileError *err = nullptr);
+void DiscardStagedFile(const QString &staged);
+
 // Each line encoded as CP932 and ended with CR LF.
 // `lost`, when given, receives each character that CP932 cannot hold (once).
 QByteArray EncodeLines(const QStringList &lines, QString *lost = nullptr);

@@ -15,7 +15,7 @@ DeliveryHooks DeliveryPdfHooks(const ListSetup &setup, const AppSettings &settin
     hooks.SheetPdfBytes = [settings, organisation](const TestRecord &rec, QString *error) {
         return SheetPdfBytes(rec, settings, settings.SheetVersion, organisation, error);
     };
-    hooks.WriteListPdf = [setup, settings, organisation](const DeliveryPlan &, const QString &path, FileError *err) {
+    hooks.ListPdfBytes = [setup, settings, organisation](const DeliveryPlan &, QString *error) {
         // Records of its own: the main window's test stays as it is.
         ListSetup own = setup;
         ListTable table;
@@ -23,7 +23,7 @@ DeliveryHooks DeliveryPdfHooks(const ListSetup &setup, const AppSettings &settin
         ResetForNewRecord(rec, settings.MaxData, QDate::currentDate());
         StratumTable stratum;
         CompileList(own, table, rec, stratum, settings, 0);
-        return WriteListPdf(own, table, organisation, path, err);
+        return ListPdfBytes(own, table, organisation, error);
     };
     return hooks;
 }

@@ -72,6 +72,17 @@ QByteArray bytesOf(const QString &path)
     return b;
 }
 
+// The delivery as the window and the command line run it: the sheets and
+// the list drawn as bytes, every file made on workers and put in place in
+// order. The "sheet" names its test.
+DeliveryHooks onWorkers(DeliveryHooks hooks = {})
+{
+    hooks.SheetPdfBytes = [](const TestRecord &rec, QString *) { return "%PDF-1.4 " + rec.PointName.toUtf8(); };
+    hooks.ListPdfBytes = [](const DeliveryPlan &p, QString *) { return QByteArray::number(p.TestCount()); };
+    hooks.Threads = 3;
+    return hooks;
+}
+
 }  // namespace
 
 class TestDelivery : public QObject {
@@ -80,10 +91,13 @@ private slots:
     void init();
     void folderTreeOfTwoRows();
     void numbersAndExistingHolesNameTheFolders();
+    void cancelAfterTheFirstTest_data();
     void cancelAfterTheFirstTest();
     void unwritableOutputFolder_data();
     void unwritableOutputFolder();
     void hooksFillThePdfSlots();
+    void filesMadeOnWorkersAreTheSame();
+    void aSheetThatCannotBeDrawnStopsThere();
 
 private:
     WindowFixture fx;
@@ -198,8 +212,16 @@ void TestDelivery::numbersAndExistingHolesNameTheFolders()
     QCOMPARE(DeliveryTestFileName(10, "PDF"), QString("TS000010.PDF"));
 }
 
+void TestDelivery::cancelAfterTheFirstTest_data()
+{
+    QTest::addColumn<bool>("workers");
+    QTest::newRow("one by one") << false;
+    QTest::newRow("on workers") << true;
+}
+
 void TestDelivery::cancelAfterTheFirstTest()
 {
+    QFETCH(bool, workers);
     fx.start();
     const DeliveryPlan plan = PlanDelivery(DeliveryRowsOf(setup), out, MdlMelko().Settings);
     QList<int> seen;
@@ -208,12 +230,19 @@ void TestDelivery::cancelAfterTheFirstTest()
         seen << done;
         return done < 1 && total == 5;
     };
+    if (workers)
+        hooks = onWorkers(hooks);
     const DeliveryResult result = WriteDelivery(plan, MdlMelko().Settings, ExchangeInfo(), hooks);
     QVERIFY(result.Cancelled);
     QVERIFY(!result.Complete());
-    QCOMPARE(seen, (QList<int>{0, 1}));
-    QCOMPARE(result.Written, QStringList{plan.Borings.at(0).Tests.at(0).XmlPath});
-    QCOMPARE(filesBelow(out), QStringList{"TEST/BRG0001/TS000001.XML"});
+    QCOMPARE(seen.first(), 0);
+    QCOMPARE(seen.last(), 1);
+    const DeliveryTest &first = plan.Borings.at(0).Tests.at(0);
+    // Workers had made the files of later tests and of the list ahead: none
+    // of them stays, not even under its hidden name.
+    QCOMPARE(result.Written, workers ? QStringList({first.XmlPath, first.PdfPath}) : QStringList{first.XmlPath});
+    QCOMPARE(filesBelow(out), workers ? QStringList({"TEST/BRG0001/TS000001.PDF", "TEST/BRG0001/TS000001.XML"})
+                                      : QStringList{"TEST/BRG0001/TS000001.XML"});
     QCOMPARE(foldersBelow(out), (QStringList{"TEST", "TEST/BRG0001"}));
 }
 
@@ -222,12 +251,18 @@ void TestDelivery::unwritableOutputFolder_data()
     QTest::addColumn<QString>("blocker");  // a file where the delivery needs a folder
     QTest::addColumn<QStringList>("left");  // what the delivery leaves besides the blocker
     QTest::addColumn<int>("written");
+    QTest::addColumn<bool>("workers");
 
-    QTest::newRow("TEST is a file") << "TEST" << QStringList{} << 0;
-    QTest::newRow("the output folder is a file") << "" << QStringList{} << 0;
-    QTest::newRow("second boring is a file")
-        << "TEST/BRG0002" << QStringList{"TEST/BRG0001/TS000001.XML", "TEST/BRG0001/TS000002.XML",
-                                         "TEST/BRG0001/TS000003.XML"} << 3;
+    for (const bool workers : {false, true}) {
+        const char *how = workers ? "on workers" : "one by one";
+        QTest::addRow("TEST is a file, %s", how) << "TEST" << QStringList{} << 0 << workers;
+        QTest::addRow("the output folder is a file, %s", how) << "" << QStringList{} << 0 << workers;
+        QStringList left = {"TEST/BRG0001/TS000001.XML", "TEST/BRG0001/TS000002.XML", "TEST/BRG0001/TS000003.XML"};
+        if (workers)
+            left << "TEST/BRG0001/TS000001.PDF" << "TEST/BRG0001/TS000002.PDF" << "TEST/BRG0001/TS000003.PDF";
+        left.sort();
+        QTest::addRow("second boring is a file, %s", how) << "TEST/BRG0002" << left << 3 << workers;
+    }
 }
 
 void TestDelivery::unwritableOutputFolder()
@@ -235,6 +270,7 @@ void TestDelivery::unwritableOutputFolder()
     QFETCH(QString, blocker);
     QFETCH(QStringList, left);
     QFETCH(int, written);
+    QFETCH(bool, workers);
 
     fx.start();
     QString target = out;
@@ -249,11 +285,12 @@ void TestDelivery::unwritableOutputFolder()
         left.sort();
     }
     const DeliveryPlan plan = PlanDelivery(DeliveryRowsOf(setup), target, MdlMelko().Settings);
-    const DeliveryResult result = WriteDelivery(plan, MdlMelko().Settings, ExchangeInfo());
+    const DeliveryResult result =
+        WriteDelivery(plan, MdlMelko().Settings, ExchangeInfo(), workers ? onWorkers() : DeliveryHooks{});
     QVERIFY(!result.Complete());
     QVERIFY(result.Error.isSet());
     QVERIFY(!result.Error.Description.isEmpty());
-    QCOMPARE(result.Written.size(), written);
+    QCOMPARE(result.Written.size(), workers ? 2 * written : written);
     QCOMPARE(result.TestsDone, written);
     if (blocker.isEmpty()) {
         QCOMPARE(QFileInfo(out).isFile(), true);
@@ -287,6 +324,66 @@ void TestDelivery::hooksFillThePdfSlots()
     QCOMPARE(bytesOf(out + "/TEST/BRG0002/TS000001.PDF"), QByteArray("%PDF-1.4 C　ⅰ"));
     QCOMPARE(bytesOf(out + "/TEST/TESTLIST.PDF"), QByteArray("5"));
     QCOMPARE(result.Written.last(), plan.ListPdfPath);
+}
+
+// The window's way (every file made on workers) gives the files, the order
+// they are told in and the list of one written one by one.
+void TestDelivery::filesMadeOnWorkersAreTheSame()
+{
+    fx.start();
+    const DeliveryPlan plan = PlanDelivery(DeliveryRowsOf(setup), out, MdlMelko().Settings);
+    const ExchangeInfo info = DeliveryExchangeInfo(MdlMelko().OrganisationName, ProgramFile("CSTEXCH.INI"));
+    DeliveryHooks oneByOne;
+    oneByOne.WriteSheetPdf = [](const TestRecord &rec, const QString &path, FileError *err) {
+        return WriteFileAtomic(path, "%PDF-1.4 " + rec.PointName.toUtf8(), err);
+    };
+    oneByOne.WriteListPdf = [](const DeliveryPlan &p, const QString &path, FileError *err) {
+        return WriteFileAtomic(path, QByteArray::number(p.TestCount()), err);
+    };
+    const DeliveryResult first = WriteDelivery(plan, MdlMelko().Settings, info, oneByOne);
+    QVERIFY(first.Complete());
+    QMap<QString, QByteArray> expected;
+    for (const QString &f : filesBelow(out))
+        expected[f] = bytesOf(out + "/" + f);
+    QCOMPARE(expected.size(), 11);
+
+    QVERIFY(QDir(out).removeRecursively());
+    QStringList told;
+    DeliveryHooks hooks = onWorkers();
+    hooks.Written = [&](const QString &path) { told << path; };
+    const DeliveryResult second = WriteDelivery(plan, MdlMelko().Settings, info, hooks);
+    QVERIFY(second.Complete());
+    QCOMPARE(second.Written, first.Written);
+    QCOMPARE(told, first.Written);
+    QCOMPARE(filesBelow(out), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(bytesOf(out + "/" + it.key()), it.value());
+
+    // Again over the same folder: every file replaced, nothing else left.
+    QVERIFY(WriteDelivery(plan, MdlMelko().Settings, info, hooks).Complete());
+    QCOMPARE(filesBelow(out), expected.keys());
+}
+
+void TestDelivery::aSheetThatCannotBeDrawnStopsThere()
+{
+    fx.start();
+    const DeliveryPlan plan = PlanDelivery(DeliveryRowsOf(setup), out, MdlMelko().Settings);
+    DeliveryHooks hooks = onWorkers();
+    hooks.SheetPdfBytes = [](const TestRecord &rec, QString *error) {
+        if (rec.OpenPath.endsWith("B-1_03.CSE")) {
+            *error = QStringLiteral("PDFファイルを作成できません");
+            return QByteArray();
+        }
+        return QByteArray("%PDF-1.4");
+    };
+    const DeliveryResult result = WriteDelivery(plan, MdlMelko().Settings, ExchangeInfo(), hooks);
+    QVERIFY(!result.Complete());
+    QCOMPARE(result.Error.Path, plan.Borings.at(0).Tests.at(2).PdfPath);
+    QCOMPARE(result.Error.Description, QStringLiteral("PDFファイルを作成できません"));
+    QCOMPARE(result.TestsDone, 2);
+    QCOMPARE(filesBelow(out), (QStringList{"TEST/BRG0001/TS000001.PDF", "TEST/BRG0001/TS000001.XML",
+                                           "TEST/BRG0001/TS000002.PDF", "TEST/BRG0001/TS000002.XML"}));
+    QCOMPARE(foldersBelow(out), (QStringList{"TEST", "TEST/BRG0001"}));
 }
 
 QTEST_MAIN(TestDelivery)

@@ -107,6 +107,47 @@ private slots:
         QCOMPARE(lines, QStringList{QStringLiteral("old")});
     }
 
+    // A file staged on a worker and put in place later replaces its file as
+    // WriteFileAtomic does: whole, keeping the old permissions, and nothing
+    // staged stays when it is put in place, refused or discarded.
+    void stagedFilesReplaceLikeAtomicWrites()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("TS000001.XML");
+        QVERIFY(WriteFileAtomic(path, "old"));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QString staged;
+        QVERIFY(StageFile(path, "new", &staged));
+        QVERIFY(QFileInfo(staged).isHidden());
+        QCOMPARE(QFileInfo(staged).absolutePath(), dir.path());
+        QByteArray bytes;
+        QVERIFY(ReadFileBytes(path, &bytes));
+        QCOMPARE(bytes, QByteArray("old"));  // not yet in place
+        QVERIFY(PutStagedFile(staged, path));
+        QVERIFY(ReadFileBytes(path, &bytes));
+        QCOMPARE(bytes, QByteArray("new"));
+        const QFile::Permissions ownerGroupOther(0x7077);
+        QCOMPARE(QFileInfo(path).permissions() & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"TS000001.XML"});
+
+        QVERIFY(StageFile(path, "discarded", &staged));
+        DiscardStagedFile(staged);
+        QVERIFY(ReadFileBytes(path, &bytes));
+        QCOMPARE(bytes, QByteArray("new"));
+
+        // A folder where the file goes, and a folder that is not there.
+        FileError err;
+        QVERIFY(QDir().mkpath(dir.filePath("TS000002.XML")));
+        QVERIFY(!StageFile(dir.filePath("TS000002.XML"), "x", &staged, &err));
+        QCOMPARE(err.Path, dir.filePath("TS000002.XML"));
+        QVERIFY(err.isSet());
+        err = FileError();
+        QVERIFY(!StageFile(dir.filePath("missing/TS000003.XML"), "x", &staged, &err));
+        QCOMPARE(err.Path, dir.filePath("missing/TS000003.XML"));
+        QVERIFY(err.isSet());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"TS000001.XML"});
+    }
+
     void missingFolderIsReported()
     {
         FileError err;
