@@ -80,7 +80,7 @@ void PdfCanvas::output(const DrawnItem &item)
         m_pageOpen = true;
         ++m_pages;
     }
-    if (item.kind == DrawnItem::TextItem && !item.vertical)
+    if ((item.kind == DrawnItem::TextItem || item.kind == DrawnItem::MarksItem) && !item.vertical)
         drawText(item);
     else
         RenderItem(*m_painter, item, ProgramPrinterResolution);
@@ -90,7 +90,8 @@ void PdfCanvas::drawText(const DrawnItem &item)
 {
     // As RenderItem draws it: the font at the measuring resolution, the
     // glyphs on the baseline one ascent below the cell's top, one advance
-    // after another (the program's fonts have kerning off).
+    // after another (the program's fonts have kerning off); marks as one run
+    // of the mark's glyphs. Vertical text is left to RenderItem.
     const double k = item.textScale > 0 ? item.textScale : 1.0;
     const QRawFont raw = m_rawFonts.fontFor(ProgramFont(item.fontName, float(item.fontSize / k), item.bold), m_writer.get());
     const QList<quint32> glyphs = raw.glyphIndexesForString(item.text);
@@ -100,23 +101,44 @@ void PdfCanvas::drawText(const DrawnItem &item)
         return;
     }
     const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-    QList<QPointF> positions;
-    positions.reserve(glyphs.size());
-    QPointF at(0, item.devAscent / k);
-    for (const QPointF &a : advances) {
-        positions << at;
-        at += a;
-    }
+    const double ascent = item.devAscent / k;
     QGlyphRun run;
     run.setRawFont(raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
     m_painter->save();
     m_painter->setPen(item.color);
-    m_painter->translate(item.devA);
-    if (k != 1.0)
-        m_painter->scale(k, k);
-    m_painter->drawGlyphRun(QPointF(0, 0), run);
+    if (item.kind == DrawnItem::MarksItem) {
+        if (k != 1.0)
+            m_painter->scale(k, k);
+        QList<quint32> all;
+        QList<QPointF> positions;
+        all.reserve(glyphs.size() * item.devPoints.size());
+        positions.reserve(all.capacity());
+        for (const QPointF &d : item.devPoints) {
+            QPointF at(d.x() / k, d.y() / k + ascent);
+            for (qsizetype g = 0; g < glyphs.size(); ++g) {
+                all << glyphs[g];
+                positions << at;
+                at += advances[g];
+            }
+        }
+        run.setGlyphIndexes(all);
+        run.setPositions(positions);
+        m_painter->drawGlyphRun(QPointF(0, 0), run);
+    } else {
+        QList<QPointF> positions;
+        positions.reserve(glyphs.size());
+        QPointF at(0, ascent);
+        for (const QPointF &a : advances) {
+            positions << at;
+            at += a;
+        }
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        m_painter->translate(item.devA);
+        if (k != 1.0)
+            m_painter->scale(k, k);
+        m_painter->drawGlyphRun(QPointF(0, 0), run);
+    }
     m_painter->restore();
 }
 
