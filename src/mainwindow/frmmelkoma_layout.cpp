@@ -77,7 +77,7 @@ static QRadioButton *option(QGroupBox *frame, const TwipScale &tw, const QString
 void FrmMelkoMa::buildForm()
 {
     InstallFontSubstitutes();
-    setFont(QFont(FontNames::PGothic, 9));
+    setFont(QFont(StandInFamily(FontNames::PGothic), 9));
 
     m_form = new QWidget(this);
     m_form->setFixedSize(m_tw(FormWidth), m_tw(FormHeight));
