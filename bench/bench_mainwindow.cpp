@@ -3,7 +3,9 @@
 // inside a running program and as a whole program start (this benchmark
 // starts itself as a child that shows the window and ends), each against a
 // bare Qt window; the program starts without a print server and with one of
-// three printers (tools/cups-test-server.sh, when this runs as root).
+// three printers (tools/cups-test-server.sh, when this runs as root). A plain
+// form of the main window's widgets shows what Qt itself needs for them.
+// MELKO_COUNT_WIDGETS=1 makes the "main" child list its widgets by class.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,7 +14,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -139,6 +149,11 @@ private slots:
     // A bare window with one line of Japanese text: the font set-up that any
     // window with text pays.
     void programStartOfABareWindowWithText() { startChild(QStringLiteral("text")); }
+    // Qt's own floor for a form of this size: as many line edits, labels,
+    // combo boxes, option buttons, frames, menus and tool buttons as the
+    // main window has, with Japanese captions in the form's font, placed
+    // and shown, and nothing of the program behind them.
+    void programStartOfAPlainFormOfTheSameWidgets() { startChild(QStringLiteral("form")); }
     // The same with a print server of three printers, the default "PDF".
     void programStartToShownMainWindowWithPrintServer() { startChild(QStringLiteral("main"), true); }
     void programStartOfABareWindowWithPrintServer() { startChild(QStringLiteral("bare"), true); }
@@ -222,8 +237,53 @@ static int startAndShow(int argc, char **argv)
         w.show();
         _exit(QTest::qWaitForWindowExposed(&w) ? 0 : 1);
     }
+    if (std::strcmp(argv[2], "form") == 0) {
+        QMainWindow w;
+        w.setFont(QFont(QStringLiteral("IPAPGothic"), 9));
+        for (const char *menu : {"ファイル(&F)", "印刷(&P)", "設定(&S)", "ヘルプ(&H)"}) {
+            QMenu *m = w.menuBar()->addMenu(QString::fromUtf8(menu));
+            for (int i = 0; i < 6; ++i)
+                m->addAction(QStringLiteral("データシート様式%1(&%1)...").arg(i));
+        }
+        QToolBar *bar = w.addToolBar(QStringLiteral("標準"));
+        for (int i = 0; i < 8; ++i)
+            bar->addAction(QStringLiteral("新規%1").arg(i));
+        auto *form = new QWidget;
+        w.setCentralWidget(form);
+        auto at = [](QWidget *x, int i, int columns, int width) {
+            x->setGeometry(8 + (i % columns) * (width + 6), 8 + (i / columns) * 24, width, 20);
+        };
+        for (int i = 0; i < 3; ++i) {
+            auto *c = new QComboBox(form);
+            c->setEditable(true);
+            at(c, i, 3, 200);
+        }
+        for (int i = 0; i < 47; ++i)
+            at(new QLabel(QStringLiteral("試験区間%1(&W)").arg(i), form), i + 6, 6, 100);
+        for (int i = 0; i < 87; ++i)
+            at(new QLineEdit(form), i + 60, 6, 100);
+        for (int i = 0; i < 13; ++i)
+            at(new QRadioButton(QStringLiteral("揚水法%1").arg(i), form), i + 150, 6, 100);
+        for (int i = 0; i < 6; ++i)
+            at(new QGroupBox(QStringLiteral("水量単位%1").arg(i), form), i + 168, 6, 100);
+        at(new QPlainTextEdit(form), 174, 6, 100);
+        at(new QPushButton(QStringLiteral("挿入(&I)"), form), 175, 6, 100);
+        at(new QPushButton(QStringLiteral("削除(&R)"), form), 176, 6, 100);
+        at(new QScrollBar(Qt::Vertical, form), 177, 6, 100);
+        w.resize(720, 580);
+        w.show();
+        _exit(QTest::qWaitForWindowExposed(&w) ? 0 : 1);
+    }
     QWidget *w = StartMainWindowIn(QString::fromLocal8Bit(argv[3]));
-    _exit(QTest::qWaitForWindowExposed(w) ? 0 : 1);
+    const bool shown = QTest::qWaitForWindowExposed(w);
+    if (qEnvironmentVariableIsSet("MELKO_COUNT_WIDGETS")) {
+        QMap<QString, int> n;
+        for (QObject *o : w->findChildren<QWidget *>())
+            ++n[QString::fromLatin1(o->metaObject()->className())];
+        for (auto it = n.cbegin(); it != n.cend(); ++it)
+            fprintf(stderr, "%s %d\n", qPrintable(it.key()), it.value());
+    }
+    _exit(shown ? 0 : 1);
 }
 
 int main(int argc, char **argv)
