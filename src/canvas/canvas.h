@@ -260,13 +260,16 @@ private:
     mutable QFont m_fontCache;
     mutable bool m_fontValid = false;
     // Measures of the fonts used so far. A page measures the same few fonts
-    // and texts again and again, and every measurement through Qt takes the
-    // font database's one lock: remembered here, pages drawn on several
-    // threads at once do not wait for each other.
+    // and texts again and again: remembered here, and taken from raw fonts
+    // rather than through Qt's text layout, which takes the font database's
+    // one lock for each, so that pages drawn on several threads at once do
+    // not wait for each other.
     mutable std::unique_ptr<QHash<QString, FontMeasures>> m_measures;
     mutable FontMeasures *m_current = nullptr;
 
 protected:
+    // The raw fonts of this canvas's texts, for measuring and (PdfCanvas)
+    // drawing them.
     mutable ProgramRawFonts m_rawFonts;
 };
 
