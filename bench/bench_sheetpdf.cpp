@@ -49,6 +49,24 @@ TestRecord BenchRecord(int n, const AppSettings &set, int variant = 0)
     return rec;
 }
 
+// A survey of 100 tests of 30 readings in one series of a list set-up.
+ListSetup WriteSurvey(const QTemporaryDir &dir, const AppSettings &set)
+{
+    const QString series = dir.filePath(QStringLiteral("series/"));
+    QDir().mkpath(series);
+    for (int i = 0; i < 100; ++i) {
+        TestRecord rec = BenchRecord(30, set, i);
+        rec.SavePath = series + QStringLiteral("B-1_%1.CSE").arg(i, 2, 10, QLatin1Char('0'));
+        if (!WriteTestFile(rec))
+            qFatal("cannot write the survey's test files");
+    }
+    ListSetup setup;
+    setup.ListTitle = DefaultListTitle();
+    setup.SourceRow[0].Folder = series;
+    setup.SourceRow[0].FilePrefix = QStringLiteral("B-1_");
+    return setup;
+}
+
 AppSettings BenchSettings()
 {
     AppSettings set;
@@ -131,17 +149,7 @@ void BenchSheetPdf::surveyDelivery()
     QFETCH(int, threads);
     const AppSettings set = BenchSettings();
     QTemporaryDir dir;
-    const QString series = dir.filePath(QStringLiteral("series/"));
-    QVERIFY(QDir().mkpath(series));
-    for (int i = 0; i < 100; ++i) {
-        TestRecord rec = BenchRecord(30, set, i);
-        rec.SavePath = series + QStringLiteral("B-1_%1.CSE").arg(i, 2, 10, QLatin1Char('0'));
-        QVERIFY(WriteTestFile(rec));
-    }
-    ListSetup setup;
-    setup.ListTitle = DefaultListTitle();
-    setup.SourceRow[0].Folder = series;
-    setup.SourceRow[0].FilePrefix = QStringLiteral("B-1_");
+    const ListSetup setup = WriteSurvey(dir, set);
     const DeliveryHooks hooks = DeliveryPdfHooks(setup, set, Organisation, threads);
     const ExchangeInfo info = DeliveryExchangeInfo(Organisation, QString());
     QElapsedTimer timer;
@@ -167,17 +175,7 @@ void BenchSheetPdf::deliverySpeedUp()
     const int pairs = qEnvironmentVariableIntValue("MELKO_BENCH_PAIRS") > 0 ? qEnvironmentVariableIntValue("MELKO_BENCH_PAIRS") : 7;
     const AppSettings set = BenchSettings();
     QTemporaryDir dir;
-    const QString series = dir.filePath(QStringLiteral("series/"));
-    QVERIFY(QDir().mkpath(series));
-    for (int i = 0; i < 100; ++i) {
-        TestRecord rec = BenchRecord(30, set, i);
-        rec.SavePath = series + QStringLiteral("B-1_%1.CSE").arg(i, 2, 10, QLatin1Char('0'));
-        QVERIFY(WriteTestFile(rec));
-    }
-    ListSetup setup;
-    setup.ListTitle = DefaultListTitle();
-    setup.SourceRow[0].Folder = series;
-    setup.SourceRow[0].FilePrefix = QStringLiteral("B-1_");
+    const ListSetup setup = WriteSurvey(dir, set);
     const ExchangeInfo info = DeliveryExchangeInfo(Organisation, QString());
     auto run = [&](int threads) {
         const DeliveryHooks hooks = DeliveryPdfHooks(setup, set, Organisation, threads);
