@@ -309,6 +309,13 @@ DeliveryResult WriteDelivery(const DeliveryPlan &plan, const AppSettings &settin
     // With the sheets drawn as bytes, the files are made on workers.
     std::unique_ptr<FilesAhead> ahead;
     if (hooks.SheetPdfBytes || hooks.ListPdfBytes) {
+        // What a delivery ended by a crash or a kill left under the hidden
+        // names goes before this one writes them anew.
+        for (const DeliveryTest *test : tests) {
+            DiscardStagedFile(StagedFileName(test->XmlPath));
+            DiscardStagedFile(StagedFileName(test->PdfPath));
+        }
+        DiscardStagedFile(StagedFileName(plan.ListPdfPath));
         // Copies for the workers: nothing of the caller's is touched there.
         const auto sheetBytes = hooks.SheetPdfBytes;
         FilesAhead::MakeTest makeTest = [&, sheetBytes, settings, info](int i, FilesAhead::Made &made) {

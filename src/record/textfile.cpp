@@ -186,7 +186,7 @@ bool StageFile(const QString &path, const QByteArray &bytes, QString *staged, Fi
         setError(err, path, QStringLiteral("Permission denied"));
         return false;
     }
-    const QString name = target.absoluteDir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".part"));
+    const QString name = StagedFileName(path);
     FileError why;
     if (!WriteFileAtomic(name, bytes, &why)) {
         DiscardStagedFile(name);
@@ -197,6 +197,12 @@ bool StageFile(const QString &path, const QByteArray &bytes, QString *staged, Fi
         QFile::setPermissions(name, target.permissions());
     *staged = name;
     return true;
+}
+
+QString StagedFileName(const QString &path)
+{
+    const QFileInfo target(path);
+    return target.absoluteDir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".part"));
 }
 
 bool PutStagedFile(const QString &staged, const QString &path, FileError *err)

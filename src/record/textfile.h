@@ -43,6 +43,8 @@ bool WriteFileAtomic(const QString &path, const QByteArray &bytes, FileError *er
 // either names `path`. A staged file never put in place is removed with
 // DiscardStagedFile.
 bool StageFile(const QString &path, const QByteArray &bytes, QString *staged, FileError *err = nullptr);
+// The hidden name StageFile writes `path` under (".TS000001.PDF.part").
+QString StagedFileName(const QString &path);
 bool PutStagedFile(const QString &staged, const QString &path, FileError *err = nullptr);
 void DiscardStagedFile(const QString &staged);
 

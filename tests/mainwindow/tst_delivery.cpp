@@ -230,8 +230,13 @@ void TestDelivery::cancelAfterTheFirstTest()
         seen << done;
         return done < 1 && total == 5;
     };
-    if (workers)
+    if (workers) {
         hooks = onWorkers(hooks);
+        hooks.Threads = 1;  // so that the third test is not made ahead
+        // A delivery that was killed left a file under its hidden name.
+        QVERIFY(QDir().mkpath(plan.Borings.at(0).FolderPath));
+        QVERIFY(WriteFileAtomic(StagedFileName(plan.Borings.at(0).Tests.at(2).PdfPath), "%PDF-1.4 half"));
+    }
     const DeliveryResult result = WriteDelivery(plan, MdlMelko().Settings, ExchangeInfo(), hooks);
     QVERIFY(result.Cancelled);
     QVERIFY(!result.Complete());
