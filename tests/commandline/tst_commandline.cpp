@@ -1,6 +1,7 @@
 // The program run from a script: the jobs, their output and exit codes, with
 // no display at all.
 #include <QtTest>
+#include "dialogs/support_pdf.h"
 #include "record/cp932.h"
 #include "record/delivery.h"
 #include "record/listtable.h"
@@ -174,12 +175,7 @@ void TestCommandLine::missingFileIsToldOnStandardError()
 
 void TestCommandLine::pdfOfATest()
 {
-    auto info = [this](const QString &pdf) {
-        QProcess p;
-        p.start(QStringLiteral("pdfinfo"), {dir.filePath(pdf)});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    };
+    auto info = [this](const QString &pdf) { return PdfInfo(dir.filePath(pdf)); };
     // Beside the test file, in the form of the settings (none here: 2003).
     const Run beside = run({"--pdf", "tests/B-1_00.CSE"});
     QCOMPARE(beside.Err, QString());

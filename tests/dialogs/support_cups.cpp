@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <pwd.h>
@@ -136,43 +135,4 @@ bool CupsTestServer::rejectJobs(const QString &name) const
 bool CupsTestServer::removeQueue(const QString &name) const
 {
     return m_running && runTool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name});
-}
-
-PdfFacts ReadPdfFacts(const QString &path)
-{
-    PdfFacts facts;
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    if (!p.waitForFinished(10000))
-        return facts;
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
-    if (pages.hasMatch())
-        facts.Pages = pages.captured(1).toInt();
-    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(out);
-    if (size.hasMatch()) {
-        facts.WidthPt = size.captured(1).toDouble();
-        facts.HeightPt = size.captured(2).toDouble();
-    }
-    return facts;
-}
-
-QImage RenderPdfPage(const QString &pdf, int dpi)
-{
-    QTemporaryDir dir;
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
-                                              QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("p"))});
-    if (!render.waitForFinished(20000))
-        return QImage();
-    return QImage(dir.filePath(QStringLiteral("p.pgm")));
-}
-
-double PageDarkness(const QImage &page, const QRect &r)
-{
-    double sum = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            sum += 255 - qGray(page.pixel(x, y));
-    return r.isEmpty() ? 0 : sum / (r.width() * r.height());
 }

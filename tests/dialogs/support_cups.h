@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "support_pdf.h"
+
 class CupsTestServer {
 public:
     ~CupsTestServer() { stop(); }
@@ -40,18 +42,6 @@ private:
 
 // Points the process at a scheduler that does not exist: no printers.
 void UseNoPrintServer();
-
-struct PdfFacts {
-    int Pages = 0;
-    double WidthPt = 0, HeightPt = 0;  // of page 1
-};
-PdfFacts ReadPdfFacts(const QString &path);  // through pdfinfo
-
-// The first page of a PDF rendered at `dpi` in grey (pdftoppm); a null image
-// when it could not be rendered.
-QImage RenderPdfPage(const QString &pdf, int dpi);
-// How dark a rectangle of the page is: 0 white to 255 black.
-double PageDarkness(const QImage &page, const QRect &r);
 
 // main() of a printing test: the scheduler starts before the application,
 // because Qt looks for printers once; then the tests of T run.

@@ -11,6 +11,7 @@
 #include "resultlist/frmdelivery.h"
 #include "resultlist/ichiranhyo.h"
 #include "resultlist/resultlistentry.h"
+#include "dialogs/support_pdf.h"
 #include "support_fixtures.h"
 
 #include <QCheckBox>
@@ -31,13 +32,6 @@ QStringList filesBelow(const QString &folder)
     return out;
 }
 
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 }  // namespace
 
 class TestFrmDelivery : public QObject {
@@ -116,12 +110,12 @@ private slots:
         for (int i = 0; i < sheets.size(); ++i) {
             TestRecord rec;
             QVERIFY(ReadDeliveryTest(m_series + files[i], MdlMelko().Settings, rec));
-            const QString text = pdfText(m_out + QLatin1Char('/') + sheets[i]);
+            const QString text = PdfText(m_out + QLatin1Char('/') + sheets[i]);
             QVERIFY2(text.simplified().contains(rec.PointName.simplified()), qPrintable(sheets[i]));
             // B-1_03 has no water levels and so no k.
             QCOMPARE(text.contains(rec.KMantissaText + QStringLiteral("×10") + rec.KExponentText), i != 2);
         }
-        const QString list = pdfText(m_out + QStringLiteral("/TEST/TESTLIST.PDF"));
+        const QString list = PdfText(m_out + QStringLiteral("/TEST/TESTLIST.PDF"));
         QVERIFY(list.contains(QStringLiteral("現場透水試験結果一覧")));
         const QList<Prompt::MessageRequest> &asked = Prompt::recordedMessages();
         QCOMPARE(asked.size(), 2);

@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <QPushButton>
 
+#include "dialogs/support_pdf.h"
 #include "canvas/pdfcanvas.h"
 #include "canvas/printer.h"
 #include "canvas/recordingcanvas.h"
@@ -15,21 +16,9 @@
 
 namespace {
 
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 QString infoField(const QString &pdf, const QString &field)
 {
-    for (const QString &line : run(QStringLiteral("pdfinfo"), {pdf}).split(QLatin1Char('\n')))
-        if (line.startsWith(field + QLatin1Char(':')))
-            return line.mid(field.size() + 1).trimmed();
-    return QString();
+    return InfoField(PdfInfo(pdf), field);
 }
 
 ListTable table(int rows)
@@ -109,14 +98,14 @@ void TstListPdf::rowsReadBack()
 {
     const QString path = m_tmp.filePath(QStringLiteral("rows.pdf"));
     QVERIFY(WriteListPdf(setup(), table(45), QStringLiteral("地盤調査株式会社"), path));
-    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QString text = PdfText(path);
     QVERIFY(text.contains(QStringLiteral("現場透水試験結果一覧")));
     QVERIFY(text.contains(QStringLiteral("(1/2)")) && text.contains(QStringLiteral("(2/2)")));
     for (int i = 0; i < 45; ++i) {
         const QString row = QStringLiteral("B-%1\\s.*%2\\.71×10-6").arg(i + 1).arg(1 + i % 9);
         QVERIFY2(text.contains(QRegularExpression(row)), qPrintable(row));
     }
-    const QStringList fonts = run(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    const QStringList fonts = PdfFontRows(path);
     QVERIFY(!fonts.isEmpty());
     for (const QString &f : fonts)
         QVERIFY2(f.contains(QRegularExpression(QStringLiteral("CID TrueType\\s+Identity-H\\s+yes\\s+\\S+\\s+yes"))),

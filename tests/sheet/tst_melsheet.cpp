@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "dialogs/support_pdf.h"
 #include "support_fixture.h"
 #include "canvas/canvas.h"
 #include "canvas/printer.h"
@@ -321,10 +322,7 @@ void TstMelDSheet::pdfOfAllPages()
     QCOMPARE(Prompt::recordedFileRequests().size(), 1);
     QCOMPARE(Prompt::recordedFileRequests().first().ProposedName, path);
     QVERIFY(Prompt::recordedMessages().isEmpty());
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {path});
-    QVERIFY(info.waitForFinished());
-    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const QString text = PdfInfo(path);
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("ボーリング孔を利用した透水試験(定常法)")));
     QCOMPARE(PrintedJobCount(), 0);

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "dialogs/support_pdf.h"
 #include "support_fixture.h"
 #include "canvas/canvas.h"
 #include "canvas/pdfcanvas.h"
@@ -19,38 +20,9 @@ namespace {
 
 const QString Organisation = QStringLiteral("株式会社　メルコ地質");
 
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pdfInfo(const QString &pdf) { return run(QStringLiteral("pdfinfo"), {pdf}); }
-QString pdfText(const QString &pdf)
-{
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-}
-
-// One line of pdfinfo's answer: "Pages:           2" → "2".
-QString infoField(const QString &info, const QString &field)
-{
-    for (const QString &line : info.split(QLatin1Char('\n')))
-        if (line.startsWith(field + QLatin1Char(':')))
-            return line.mid(field.size() + 1).trimmed();
-    return QString();
-}
-
 QImage pdfPage(const QString &pdf, int page, int dpi)
 {
-    const QString out = pdf + QStringLiteral("-page%1").arg(page);
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
-                                     QStringLiteral("-png"), QStringLiteral("-f"), QString::number(page),
-                                     QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"),
-                                     pdf, out});
-    return QImage(out + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+    return RenderPdfPage(pdf, dpi, page).convertToFormat(QImage::Format_Grayscale8);
 }
 
 // The page as the preview draws it (preview values, an image at `dpi` on
@@ -164,15 +136,15 @@ void TstSheetPdf::pagesPaperAndInformation()
     QFETCH(int, form);
     QFETCH(int, readings);
     const QString pdf = write(SampleRecord(readings, qint16(form)), qint16(form), QStringLiteral("pages.pdf"));
-    const QString info = pdfInfo(pdf);
+    const QString info = PdfInfo(pdf);
     QVERIFY2(!info.isEmpty(), qPrintable(pdf));
     QFETCH(int, pages);
-    QCOMPARE(infoField(info, QStringLiteral("Pages")).toInt(), pages);
+    QCOMPARE(InfoField(info, QStringLiteral("Pages")).toInt(), pages);
     // Qt writes the media box in whole points: A4 is 595 × 842.
-    QCOMPARE(infoField(info, QStringLiteral("Page size")), QStringLiteral("595 x 842 pts (A4)"));
-    QCOMPARE(infoField(info, QStringLiteral("Page rot")), QStringLiteral("0"));
-    QTEST(infoField(info, QStringLiteral("Title")), "title");
-    QCOMPARE(infoField(info, QStringLiteral("Creator")), ProgramPdfCreator());
+    QCOMPARE(InfoField(info, QStringLiteral("Page size")), QStringLiteral("595 x 842 pts (A4)"));
+    QCOMPARE(InfoField(info, QStringLiteral("Page rot")), QStringLiteral("0"));
+    QTEST(InfoField(info, QStringLiteral("Title")), "title");
+    QCOMPARE(InfoField(info, QStringLiteral("Creator")), ProgramPdfCreator());
     QVERIFY(ProgramPdfCreator().startsWith(QStringLiteral("Melkova ")));
 }
 
@@ -180,10 +152,10 @@ void TstSheetPdf::fontsEmbedded()
 {
     for (qint16 form : {qint16(0), qint16(1)}) {
         const QString pdf = write(SampleRecord(30, form), form, QStringLiteral("fonts.pdf"));
-        const QStringList lines = run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QVERIFY(lines.size() > 2);
+        const QStringList lines = PdfFontRows(pdf);
+        QVERIFY(!lines.isEmpty());
         QStringList families;
-        for (const QString &line : lines.mid(2)) {
+        for (const QString &line : lines) {
             // name, type (two words), encoding, emb, sub, uni, object, generation
             const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             QCOMPARE(f.size(), 9);
@@ -211,7 +183,7 @@ void TstSheetPdf::textsReadBack()
     TestRecord rec = SampleRecord(60, v);
     rec.SurveyName = QStringLiteral("①号井戸㍑ⅰ髙橋地区");  // characters beyond JIS X 0208 as well
     const QString pdf = write(rec, v, QStringLiteral("text.pdf"));
-    const QString text = pdfText(pdf);
+    const QString text = PdfText(pdf);
     QVERIFY(!text.isEmpty());
     QVERIFY(text.contains(v == 0 ? QStringLiteral("単孔を利用した透水試験(定常法)")
                                  : QStringLiteral("ボーリング孔を利用した透水試験(定常法)")));
