@@ -24,6 +24,17 @@ class TstGraph : public QObject {
         return out;
     }
 
+    // A section of 5–6 m in a 0.066 m hole and three readings.
+    void typeThreeReadings()
+    {
+        FocusOn(w->TxbTdep[0]);
+        for (const char *s : {"5", "6", "0.066"})
+            TypeEnter(s);
+        FocusOn(w->Grid->T0[0]);
+        for (const char *s : {"0", "10", "-1.5", "60", "10", "-1.8", "120", "10", "-1.9"})
+            TypeEnter(s);
+    }
+
 private slots:
     void init()
     {
@@ -49,12 +60,7 @@ private slots:
 
     void threeReadings()
     {
-        FocusOn(w->TxbTdep[0]);
-        for (const char *s : {"5", "6", "0.066"})
-            TypeEnter(s);
-        FocusOn(w->Grid->T0[0]);
-        for (const char *s : {"0", "10", "-1.5", "60", "10", "-1.8", "120", "10", "-1.9"})
-            TypeEnter(s);
+        typeThreeReadings();
         QCOMPARE(w->LabelY1->text(), QString("-2"));
         QCOMPARE(w->LabelY2->text(), QString("0"));
         QCOMPARE(w->LabelX2->text(), QString("150"));
@@ -83,16 +89,6 @@ private slots:
         QCOMPARE(w->TxbTkeisu[1]->text(), QString("1.900"));
         QCOMPARE(w->TxbTkeisu[0]->text(), rec().KText);
         QVERIFY(!rec().KText.isEmpty());
-    }
-
-    void typeThreeReadings()
-    {
-        FocusOn(w->TxbTdep[0]);
-        for (const char *s : {"5", "6", "0.066"})
-            TypeEnter(s);
-        FocusOn(w->Grid->T0[0]);
-        for (const char *s : {"0", "10", "-1.5", "60", "10", "-1.8", "120", "10", "-1.9"})
-            TypeEnter(s);
     }
 
     void deleteRedrawsAndDeletingEveryRowLeavesNothing()
