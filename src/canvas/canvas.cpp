@@ -380,12 +380,7 @@ void Canvas::PrintMarks(const QString &mark, const QList<QPointF> &centres)
         y1 = float(c.y()) - h / 2;
         if (it.points.isEmpty()) {
             it = makeItem(DrawnItem::MarksItem, x1, y1, x1 + w, y1 + h, std::nullopt);
-            it.text = mark;
-            it.vertical = IsVerticalFontName(m_fontName);
-            it.devTextWidth = devWidth;
-            it.devAscent = fm.ascent * k;
-            it.devHeight = fm.height * k;
-            it.textScale = k;
+            setText(it, mark, devWidth);
         }
         const qint64 dot = deviceDot(ToDevice(float(c.x()), float(c.y())));
         if (!dots.contains(dot)) {
@@ -503,6 +498,18 @@ Canvas::FontMeasures &Canvas::measures() const
     return m;
 }
 
+void Canvas::setText(DrawnItem &it, const QString &text, double devWidth) const
+{
+    const FontMeasures &fm = measures();
+    const double k = dotsPerInch() / metricDpi();
+    it.text = text;
+    it.vertical = IsVerticalFontName(m_fontName);
+    it.devTextWidth = devWidth;
+    it.devAscent = fm.ascent * k;
+    it.devHeight = fm.height * k;
+    it.textScale = k;
+}
+
 double Canvas::advance(const QString &text) const
 {
     FontMeasures &m = measures();
@@ -543,12 +550,7 @@ void Canvas::PrintText(const QString &text, bool keepOnLine)
     if (!text.isEmpty()) {
         DrawnItem it = makeItem(DrawnItem::TextItem, m_currentX, m_currentY, m_currentX + w,
                                 m_currentY + h, std::nullopt);
-        it.text = text;
-        it.vertical = IsVerticalFontName(m_fontName);
-        it.devTextWidth = devWidth;
-        it.devAscent = fm.ascent * k;
-        it.devHeight = fm.height * k;
-        it.textScale = k;
+        setText(it, text, devWidth);
         output(it);
     }
     if (keepOnLine) {

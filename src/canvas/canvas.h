@@ -246,6 +246,8 @@ private:
     struct FontMeasures;
     FontMeasures &measures() const;
     double advance(const QString &text) const;
+    // The text of a text or marks item in the current font, `devWidth` wide.
+    void setText(DrawnItem &it, const QString &text, double devWidth) const;
     double unitPixels(int mode) const;  // device pixels per unit of a fixed mode
 
     int m_scaleMode = ScaleTwips;
