@@ -4,6 +4,8 @@
 // should grow with the readings, not with their square (all pages of 9,999
 // readings under 15 s).
 #include <QtTest>
+
+#include "support_record.h"
 #include <cmath>
 
 #include "canvas/canvas.h"
@@ -12,34 +14,6 @@
 #include "sheet/datasheet.h"
 #include "sheet/sheetdraw.h"
 #include "sheet/sheetstate.h"
-
-namespace {
-
-TestRecord BenchRecord(int n, const AppSettings &set)
-{
-    TestRecord rec;
-    ResetReadings(rec, qMax(n, 100));
-    rec.SurveyName = QStringLiteral("○○川河川改修に伴う地質調査業務");
-    rec.PointName = QStringLiteral("No.3 (GH=12.35m)");
-    rec.TestDate = QStringLiteral("2024/5/14");
-    rec.Tester = QStringLiteral("山田　太郎");
-    rec.SectionDepth[0] = 12.5f;
-    rec.SectionDepth[1] = 13.5f;
-    rec.EquilibriumLevel = -3.25f;
-    rec.QuantityUnit = 0;
-    rec.Remarks = QStringLiteral("孔内洗浄後に実施。\r\n揚水ポンプ：水中ポンプ");
-    for (int k = 1; k <= n; ++k) {
-        Reading &r = rec.Readings[size_t(k)];
-        r.ElapsedTime = float(30 * k);
-        r.FlowRate = 12.0f + 18.0f * std::exp(-float(k) / 10.0f);
-        r.WaterLevel = rec.EquilibriumLevel - 1.6f * (1 - std::exp(-float(k) / 12.0f));
-    }
-    rec.ReadingCount = qint16(n);
-    EvaluateTest(rec, set);
-    return rec;
-}
-
-}  // namespace
 
 class BenchSheet : public QObject {
     Q_OBJECT

@@ -6,6 +6,8 @@
 // turn. MELKO_BENCH_THREADS sets "every core", MELKO_BENCH_SHEETS the number
 // of sheets drawn (100).
 #include <QtTest>
+
+#include "support_record.h"
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -23,31 +25,6 @@
 namespace {
 
 const QString Organisation = QStringLiteral("株式会社　メルコ地質");
-
-TestRecord BenchRecord(int n, const AppSettings &set, int variant = 0)
-{
-    TestRecord rec;
-    ResetReadings(rec, 100);
-    rec.SurveyName = QStringLiteral("○○川河川改修に伴う地質調査業務");
-    rec.PointName = QStringLiteral("No.%1 (GH=12.35m)").arg(variant + 1);
-    rec.TestDate = QStringLiteral("2024/5/14");
-    rec.Tester = QStringLiteral("山田　太郎");
-    rec.SectionDepth[0] = 12.5f + float(variant % 7);
-    rec.SectionDepth[1] = 13.5f + float(variant % 7);
-    rec.HoleDiameter = 0.066f;
-    rec.EquilibriumLevel = -3.25f;
-    rec.QuantityUnit = 0;
-    rec.Remarks = QStringLiteral("孔内洗浄後に実施。\r\n揚水ポンプ：水中ポンプ");
-    for (int k = 1; k <= n; ++k) {
-        Reading &r = rec.Readings[size_t(k)];
-        r.ElapsedTime = float(30 * k);
-        r.FlowRate = 12.0f + float(variant % 5) + 18.0f * std::exp(-float(k) / 10.0f);
-        r.WaterLevel = rec.EquilibriumLevel - 1.6f * (1 - std::exp(-float(k) / 12.0f));
-    }
-    rec.ReadingCount = qint16(n);
-    EvaluateTest(rec, set);
-    return rec;
-}
 
 // A survey of 100 tests of 30 readings in one series of a list set-up.
 ListSetup WriteSurvey(const QTemporaryDir &dir, const AppSettings &set)
