@@ -85,14 +85,7 @@ void BenchSheet::printAllPages()
     SheetState s;
     PrepareDataSheet(s, rec, set, PaperOf(printer), 1);
     QBENCHMARK {
-        for (qint16 p = 1; p <= s.PageCount; ++p) {
-            s.PageNo = p;
-            SetPageLabel(s);
-            printer.SetScaleMode(Canvas::ScaleMillimetres);
-            SetPrinterValues(s, set);
-            DrawDataSheet(SheetPage(printer, s), s, rec, set, QStringLiteral("株式会社　メルコ地質"));
-            printer.EndDoc();
-        }
+        DrawPrintedPages(printer, s, rec, set, QStringLiteral("株式会社　メルコ地質"));
     }
     SetPrinterOutputFile(QString());
 }

@@ -116,10 +116,7 @@ void MelDSheet::restorePreviewValues()
 bool MelDSheet::printCurrentPage()
 {
     Canvas &printer = PrinterTarget();
-    printer.SetScaleMode(Canvas::ScaleMillimetres);
-    SetPrinterValues(m_sheet, MdlMelko().Settings);
-    DrawDataSheet(SheetPage(printer, m_sheet), m_sheet, m_record, MdlMelko().Settings,
-                  MdlMelko().OrganisationName);
+    DrawPrintedPage(printer, m_sheet, m_record, MdlMelko().Settings, MdlMelko().OrganisationName);
     return EndPrintedPage(this, printer, QStringLiteral("データシート印刷メッセージ"), Prompt::Icon::Warning);
 }
 

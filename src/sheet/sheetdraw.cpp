@@ -16,3 +16,24 @@ void DrawDataSheet(const PageTarget &page, SheetState &s, const TestRecord &rec,
     else if (s.SheetVersion == 0)
         DrawSheet2003(x);
 }
+
+void DrawPrintedPage(Canvas &canvas, SheetState &s, const TestRecord &rec, const AppSettings &set,
+                     const QString &organisation)
+{
+    canvas.SetScaleMode(Canvas::ScaleMillimetres);
+    SetPrinterValues(s, set);
+    DrawDataSheet(SheetPage(canvas, s), s, rec, set, organisation);
+}
+
+bool DrawPrintedPages(Canvas &canvas, SheetState &s, const TestRecord &rec, const AppSettings &set,
+                      const QString &organisation)
+{
+    bool ended = true;
+    for (qint16 p = 1; p <= s.PageCount; ++p) {
+        s.PageNo = p;
+        SetPageLabel(s);
+        DrawPrintedPage(canvas, s, rec, set, organisation);
+        ended = canvas.EndDoc() && ended;
+    }
+    return ended;
+}

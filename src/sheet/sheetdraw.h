@@ -29,6 +29,16 @@ PageTarget SheetPage(Canvas &canvas, const SheetState &s);
 void DrawDataSheet(const PageTarget &page, SheetState &s, const TestRecord &rec, const AppSettings &set,
                    const QString &organisation);
 
+// Page s.PageNo as it goes on paper: `canvas` in millimetres and the
+// printer's line widths of `set`.
+void DrawPrintedPage(Canvas &canvas, SheetState &s, const TestRecord &rec, const AppSettings &set,
+                     const QString &organisation);
+// Every page of the sheet on paper, each ended with EndDoc; false when a
+// page could not be ended (the canvas's ErrorText says why). s.PageNo and
+// the page label are left at the last page.
+bool DrawPrintedPages(Canvas &canvas, SheetState &s, const TestRecord &rec, const AppSettings &set,
+                      const QString &organisation);
+
 void DrawSheet2003(SheetContext &x);
 // The graphs of the 2003 form: axes, grids, labels, the flow staircase, the
 // water-level marks and curve.

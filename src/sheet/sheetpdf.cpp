@@ -40,14 +40,7 @@ QByteArray SheetPdfBytes(const TestRecord &rec, const AppSettings &settings, qin
     return PdfDocumentBytes(SheetPdfTitle(own, form), [&](PdfCanvas &pdf) {
         SheetState s;
         PrepareDataSheet(s, own, set, PaperOf(pdf), 1);
-        for (qint16 p = 1; p <= s.PageCount; ++p) {
-            s.PageNo = p;
-            SetPageLabel(s);
-            pdf.SetScaleMode(Canvas::ScaleMillimetres);
-            SetPrinterValues(s, set);
-            DrawDataSheet(SheetPage(pdf, s), s, own, set, organisation);
-            pdf.EndDoc();
-        }
+        DrawPrintedPages(pdf, s, own, set, organisation);
     }, error);
 }
 

@@ -27,15 +27,8 @@ QStringList PrintAll(TestRecord rec, qint16 version, const QString &name,
     Canvas &printer = PrinterTarget();
     SheetState s;
     PrepareDataSheet(s, rec, set, PaperOf(printer), 1);
-    for (qint16 p = 1; p <= s.PageCount; ++p) {
-        s.PageNo = p;
-        SetPageLabel(s);
-        printer.SetScaleMode(Canvas::ScaleMillimetres);
-        SetPrinterValues(s, set);
-        DrawDataSheet(SheetPage(printer, s), s, rec, set, organisation);
-        if (!printer.EndDoc())
-            qWarning() << printer.ErrorText();
-    }
+    if (!DrawPrintedPages(printer, s, rec, set, organisation))
+        qWarning() << printer.ErrorText();
     return PrintedJobFiles();
 }
 
