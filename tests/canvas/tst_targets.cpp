@@ -5,22 +5,12 @@
 #include <QFontInfo>
 #include <QPrinter>
 
+#include "support_pixels.h"
 #include "canvas/canvas.h"
 #include "canvas/printer.h"
 #include "canvas/recordingcanvas.h"
 
 namespace {
-
-// Bounding box of the pixels that differ from the background.
-QRect inkBox(const QImage &img, QRgb background)
-{
-    QRect box;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if ((img.pixel(x, y) & 0xffffff) != (background & 0xffffff))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
 
 // Dark pixels in a rectangle.
 int ink(const QImage &img, const QRect &r)
@@ -195,7 +185,7 @@ void TestTargets::verticalFormTurnsGlyphCounterClockwise()
     const float h = img.TextHeight(QStringLiteral("Ｌ"));
     img.PrintText(QStringLiteral("Ｌ"), true);
     const QImage turned = img.Image();
-    const QRect box = inkBox(turned, qRgb(255, 255, 255));
+    const QRect box = InkBox(turned, qRgb(255, 255, 255));
     QVERIFY(!box.isEmpty());
     // The turned glyph stays in its slot: its advance up the page, its
     // height across.
@@ -216,7 +206,7 @@ void TestTargets::verticalFormTurnsGlyphCounterClockwise()
     img.SetCurrentY(50);
     img.PrintText(QStringLiteral("Ｌ"), true);
     const QImage upright = img.Image();
-    const QRect ub = inkBox(upright, qRgb(255, 255, 255));
+    const QRect ub = InkBox(upright, qRgb(255, 255, 255));
     const QPoint um = ub.center();
     QVERIFY(ink(upright, QRect(ub.topLeft(), um - QPoint(2, 2))) > 0);
     QCOMPARE(ink(upright, QRect(QPoint(um.x() + 2, ub.top()), QPoint(ub.right(), um.y() - 2))), 0);
@@ -234,7 +224,7 @@ void TestTargets::pageDrawnTwiceAfterClsIsTheSame()
     preview.Cls();
     drawSamplePage(preview, 0.6f);
     QCOMPARE(preview.Image(), first);
-    QVERIFY(inkBox(first, preview.Background().rgb()).width() > 300);
+    QVERIFY(InkBox(first, preview.Background().rgb()).width() > 300);
 }
 
 QTEST_MAIN(TestTargets)

@@ -2,23 +2,9 @@
 // its point, and Cls back to white with the scale kept.
 #include <QtTest>
 
+#include "canvas/support_pixels.h"
 #include "canvas/canvas.h"
 #include "mainwindow/frmmelkoma.h"
-
-namespace {
-
-// Bounding box of the pixels that differ from the background.
-QRect inkBox(const QImage &img, QRgb background)
-{
-    QRect box;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if ((img.pixel(x, y) & 0xffffff) != (background & 0xffffff))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-}  // namespace
 
 class TestPicture1 : public QObject {
     Q_OBJECT
@@ -59,7 +45,7 @@ void TestPicture1::picture1MarkCentredOnPoint()
     pic->SetFontSize(12);
     pic->SetForeColor(PaletteColor(12));
     PrintMark(*pic, QStringLiteral("●"), 100, 150);  // device (200, 100)
-    const QRect box = inkBox(pic->Image(), qRgb(255, 255, 255));
+    const QRect box = InkBox(pic->Image(), qRgb(255, 255, 255));
     QVERIFY(!box.isEmpty());
     QVERIFY2(qAbs(box.center().x() - 200) <= 2 && qAbs(box.center().y() - 100) <= 2,
              qPrintable(QStringLiteral("mark centre %1,%2").arg(box.center().x()).arg(box.center().y())));
@@ -73,7 +59,7 @@ void TestPicture1::clsClearsToBackground()
     pic->Line(0, 0, 375, 200);
     pic->SetCurrentX(10);
     pic->Cls();
-    QVERIFY(inkBox(pic->Image(), qRgb(255, 255, 255)).isEmpty());
+    QVERIFY(InkBox(pic->Image(), qRgb(255, 255, 255)).isEmpty());
     QCOMPARE(pic->CurrentX(), 0.0f);
     QCOMPARE(pic->ScaleHeight(), -200.0f);  // the scale survives Cls
 }
