@@ -399,15 +399,13 @@ DeliveryResult WriteDelivery(const DeliveryPlan &plan, const AppSettings &settin
                 return finish();
             wrote(test.XmlPath);
         }
-        if (!ahead || !hooks.SheetPdfBytes) {
-            if (hooks.WriteSheetPdf) {
-                if (!hooks.WriteSheetPdf(test.Record, test.PdfPath, &result.Error)) {
-                    if (!result.Error.isSet())
-                        result.Error = cannotWrite(test.PdfPath, QString());
-                    return finish();
-                }
-                wrote(test.PdfPath);
+        if (!hooks.SheetPdfBytes && hooks.WriteSheetPdf) {
+            if (!hooks.WriteSheetPdf(test.Record, test.PdfPath, &result.Error)) {
+                if (!result.Error.isSet())
+                    result.Error = cannotWrite(test.PdfPath, QString());
+                return finish();
             }
+            wrote(test.PdfPath);
         }
         ++result.TestsDone;
     }
