@@ -48,10 +48,10 @@ test-sanitize: deps-test
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benches
-	@set -e; mkdir -p /tmp/melko-xdg && chmod 700 /tmp/melko-xdg; \
+	@set -e; mkdir -p $(BUILD)/bench/runtime && chmod 700 $(BUILD)/bench/runtime; \
 	for b in $(BUILD)/bench/bench_*; do \
 	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
-	  echo "== $$b"; QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/melko-xdg $$b; \
+	  echo "== $$b"; QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(abspath $(BUILD))/bench/runtime $$b; \
 	done
 
 clean:
