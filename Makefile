@@ -5,6 +5,7 @@
 # make deb   - build the Debian package (build/melkova_*.deb)
 # make install - cmake --install into PREFIX (default /usr/local)
 # make bench - build and run the benchmarks
+# make test-tsan - the tests that start threads, built with ThreadSanitizer
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -13,10 +14,17 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # and UndefinedBehaviorSanitizer; SANITIZE=0 leaves that out.
 SANITIZE ?= 1
 ASAN_BUILD ?= build-asan
+# The thread-sanitizer pass (gcc's): the test programs that start threads
+# (labelled "threads"), with Qt's, glibc's and fontconfig's own insides
+# suppressed. die_after_fork=0: tests start the program and helpers;
+# history_size=7 keeps the older side of a report to match it against.
+TSAN_BUILD ?= build-tsan
+TSAN_OPTIONS_MELKO = die_after_fork=0 history_size=7 second_deadlock_stack=1 \
+	suppressions=$(CURDIR)/tests/tsan-suppressions.txt
 
 PREFIX ?= /usr/local
 
-.PHONY: deps deps-test configure build run test test-sanitize bench clean deb install
+.PHONY: deps deps-test configure build run test test-sanitize test-tsan bench clean deb install
 
 deps:
 	@sh tools/setup-deps.sh run
@@ -46,6 +54,11 @@ test-sanitize: deps-test
 	ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+test-tsan: deps-test
+	@test -f $(TSAN_BUILD)/build.ninja || cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMELKO_SANITIZE=thread
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target threaded_tests
+	TSAN_OPTIONS="$(TSAN_OPTIONS_MELKO)" ctest --test-dir $(TSAN_BUILD) -L threads --output-on-failure -j $(JOBS)
+
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benches
 	@set -e; mkdir -p $(BUILD)/bench/runtime && chmod 700 $(BUILD)/bench/runtime; \
@@ -55,7 +68,7 @@ bench: configure
 	done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
 
 deb: build
 	@sh tools/setup-deps.sh deb
