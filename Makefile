@@ -38,7 +38,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program and the files beside it: the tests are built by make test.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target melkova program_folder_files
 	@cmake --install $(BUILD) --prefix $(BUILD)/stage >/dev/null
 	$(BUILD)/stage/bin/melkova
 
@@ -74,8 +76,14 @@ deb: build
 	@sh tools/setup-deps.sh deb
 	cd $(BUILD) && cpack -G DEB
 
+# A prefix the user may not write (/usr/local): build as yourself, install
+# as root.
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	@cmake --install $(BUILD) --prefix $(PREFIX) || { \
+	  echo "make install: $(PREFIX) cannot be written by $$(id -un). Install as root what you built:"; \
+	  echo "  sudo cmake --install $(BUILD) --prefix $(PREFIX)"; \
+	  echo "or make the package and install that: make deb && sudo apt install ./$(BUILD)/melkova_*_amd64.deb"; \
+	  exit 1; }
 
 # make fuzz  - build the fuzz targets with clang (build-fuzz) and run every
 #              one of them for a while: FUZZ_SECONDS in all (default 240),
