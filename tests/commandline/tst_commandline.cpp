@@ -1,6 +1,7 @@
 // The program run from a script: the jobs, their output and exit codes, with
 // no display at all.
 #include <QtTest>
+#include <algorithm>
 #include "dialogs/support_pdf.h"
 #include "record/cp932.h"
 #include "record/delivery.h"
@@ -76,6 +77,7 @@ Run TestCommandLine::run(const QStringList &args)
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));  // nor a desktop session
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir.path());
     p.start(program, args);
@@ -95,6 +97,8 @@ void TestCommandLine::exitCodes_data()
     QTest::addColumn<QString>("err");  // a part of what standard error says
 
     QTest::newRow("help") << QStringList{"--help"} << 0 << "";
+    QTest::newRow("window without a display") << QStringList{} << 1
+                                              << "画面（ディスプレイ）に接続できないため起動できません";
     QTest::newRow("unknown option") << QStringList{"--print"} << 2 << "不明なオプションです: --print";
     QTest::newRow("xml without a file") << QStringList{"--xml"} << 2 << "試験ファイルが指定されていません";
     QTest::newRow("xml with two files") << QStringList{"--xml", "a.CSE", "b.CSE"} << 2 << "一つだけ";
@@ -126,6 +130,11 @@ void TestCommandLine::exitCodes()
 
     const Run r = run(args);
     QCOMPARE(r.Exit, exit);
+    // Every line on standard error is the program's own, in Japanese: none
+    // of Qt's remarks in English.
+    for (const QString &line : r.Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        QVERIFY2(std::any_of(line.begin(), line.end(), [](QChar c) { return c.unicode() > 0x7f; }),
+                 qPrintable(line));
     if (err.isEmpty()) {
         QCOMPARE(r.Err, QString());
         QVERIFY(r.Out.contains("melkova --deliver [一覧表設定ファイル] 出力フォルダ"));

@@ -156,6 +156,9 @@ private slots:
         QTEST(c.TestFile, "file");
         if (c.Do == CommandLine::Action::Error)
             QVERIFY(!c.Message.isEmpty());
+        // The same words as the command line's jobs use.
+        if (QByteArray(QTest::currentDataTag()) == "unknown option")
+            QVERIFY2(c.Message.startsWith(QStringLiteral("不明なオプションです: --colour")), qPrintable(c.Message));
     }
 
     void testFileNamedAtStartIsOpened()
