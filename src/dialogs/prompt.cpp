@@ -2,6 +2,7 @@
 #include "record/places.h"
 #include "record/textfile.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QTreeView>
@@ -195,9 +196,12 @@ void ShowFileError(QWidget *parent, const FileError &err)
     if (!err.isSet())
         return;
     MessageRequest r;
-    r.Text = err.Path;
-    r.Title = err.Description;
-    r.Symbol = Icon::Information;
+    r.Title = err.Reading ? QStringLiteral("開けません") : QStringLiteral("保存できませんでした");
+    QString cause = err.Description;
+    if (!cause.endsWith(QChar(0x3002)))  // "。"
+        cause += QChar(0x3002);
+    r.Text = cause + QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(err.Path);
+    r.Symbol = Icon::Warning;
     r.Detail = err.Detail;
     message(parent, r);
 }

@@ -30,13 +30,20 @@ private slots:
         QCOMPARE(Prompt::message(nullptr, "u", "U", Prompt::Buttons::OkCancel), Prompt::Answer::Cancel);
         FileError err;
         err.Path = "/x/y.CSE";
-        err.Description = "Permission denied";
+        err.Description = QStringLiteral("ファイルが書き込み禁止です");
         Prompt::ShowFileError(nullptr, err);
         Prompt::ShowFileError(nullptr, FileError());  // nothing for no error
         const auto &shown = Prompt::recordedMessages();
         QCOMPARE(shown.size(), 3);
-        QCOMPARE(shown[2].Text, QStringLiteral("/x/y.CSE"));
-        QCOMPARE(shown[2].Title, QStringLiteral("Permission denied"));
+        QCOMPARE(shown[2].Text, QStringLiteral("ファイルが書き込み禁止です。\r\n\r\n/x/y.CSE"));
+        QCOMPARE(shown[2].Title, QStringLiteral("保存できませんでした"));
+        QCOMPARE(shown[2].Symbol, Prompt::Icon::Warning);
+        err.Reading = true;
+        err.Description = QStringLiteral("ファイルがありません。");
+        Prompt::ShowFileError(nullptr, err);
+        QCOMPARE(shown.size(), 4);
+        QCOMPARE(shown[3].Title, QStringLiteral("開けません"));
+        QCOMPARE(shown[3].Text, QStringLiteral("ファイルがありません。\r\n\r\n/x/y.CSE"));
         Prompt::scriptFiles({});
         QVERIFY(Prompt::file(nullptr, Prompt::FileRequest()).Cancelled);
         Prompt::clearResponders();

@@ -347,8 +347,8 @@ void TestFrmBorExchange::failedWritesAreReported()
     Prompt::scriptMessages({Prompt::Answer::Ok});
     w.CmdBEDfile()->click();
     QCOMPARE(Prompt::recordedMessages().size(), 1);
-    QCOMPARE(Prompt::recordedMessages().first().Text, badPath);
-    QVERIFY(!Prompt::recordedMessages().first().Title.isEmpty());
+    QVERIFY(Prompt::recordedMessages().first().Text.endsWith(QStringLiteral("\r\n") + badPath));
+    QCOMPARE(Prompt::recordedMessages().first().Title, QStringLiteral("保存できませんでした"));
     QVERIFY(w.isVisible());
 
     // "終了(&E)" that cannot store the items says so and keeps the window.
@@ -358,7 +358,7 @@ void TestFrmBorExchange::failedWritesAreReported()
     w.TxbHyodai(2)->setText(QStringLiteral("大事な値"));
     w.CmdOK()->click();
     QCOMPARE(Prompt::recordedMessages().size(), 1);
-    QCOMPARE(Prompt::recordedMessages().first().Text, ini());
+    QVERIFY(Prompt::recordedMessages().first().Text.endsWith(QStringLiteral("\r\n") + ini()));
     QVERIFY(w.isVisible());
     QCOMPARE(w.TxbHyodai(2)->text(), QStringLiteral("大事な値"));
 }
