@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
+class QFileDialog;
 class QWidget;
 struct FileError;
 
@@ -85,5 +87,8 @@ void clearRecorded();
 // answers Cancel (and the request is still recorded).
 void scriptMessages(const QList<Answer> &answers);
 void scriptFiles(const QList<FileAnswer> &answers);
+
+// The file dialog that file() shows for a request, not yet shown.
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget *parent, const FileRequest &request);
 
 }  // namespace Prompt

@@ -1,4 +1,6 @@
 #include <QtTest>
+#include <QFileDialog>
+#include <QTreeView>
 #include "dialogs/prompt.h"
 #include "record/textfile.h"
 
@@ -47,6 +49,39 @@ private slots:
         Prompt::scriptFiles({});
         QVERIFY(Prompt::file(nullptr, Prompt::FileRequest()).Cancelled);
         Prompt::clearResponders();
+    }
+
+    // Under LANG=C (as ctest runs) Qt's file dialog said "517 bytes" and
+    // "31 Dec 2026 21:59:09" among Japanese texts.
+    void fileDialogShowsSizesAndDatesInJapanese()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("試験01.CSE"));
+        QVERIFY(WriteFileAtomic(path, QByteArray(517, 'x')));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 31), QTime(21, 59, 9)), QFileDevice::FileModificationTime));
+        file.close();
+
+        Prompt::FileRequest request;
+        request.Filter = QStringLiteral("透水試験(定常法)ファイル (*.CSE)|*.CSE|");
+        request.Folder = dir.path();
+        const std::unique_ptr<QFileDialog> dlg = Prompt::makeFileDialog(nullptr, request);
+        dlg->show();
+        auto *view = dlg->findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(view);
+        const auto row = [&]() -> QModelIndex {
+            const QModelIndex root = view->rootIndex();
+            for (int r = 0; r < view->model()->rowCount(root); ++r)
+                if (view->model()->index(r, 0, root).data().toString() == QStringLiteral("試験01.CSE"))
+                    return view->model()->index(r, 0, root);
+            return {};
+        };
+        QTRY_VERIFY(row().isValid());
+        const QModelIndex name = row();
+        QCOMPARE(name.siblingAtColumn(1).data().toString(), QStringLiteral("517 バイト"));
+        QCOMPARE(name.siblingAtColumn(3).data().toString(), QStringLiteral("2026/12/31 21:59"));
     }
 };
 
