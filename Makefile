@@ -2,7 +2,7 @@
 #              as installed (build/stage): settings in ~/.config/melkova
 # make test  - install what testing needs besides (if missing), build, run
 #              every test headless
-# make deb   - build the Debian package (build/melkova_*.deb)
+# make deb   - build the Debian package (build/melkova_*.deb), checked by lintian
 # make install - cmake --install into PREFIX (default /usr/local)
 # make bench - build and run the benchmarks
 # make test-tsan - the tests that start threads, built with ThreadSanitizer
@@ -75,6 +75,7 @@ clean:
 deb: build
 	@sh tools/setup-deps.sh deb
 	cd $(BUILD) && cpack -G DEB
+	sh tools/lint-package.sh $(BUILD)
 
 # A prefix the user may not write (/usr/local): build as yourself, install
 # as root.
