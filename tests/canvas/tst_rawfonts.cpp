@@ -70,7 +70,7 @@ const char16_t *const SheetTexts[] = {
 
 }  // namespace
 
-class TestRawFonts : public QObject {
+class TstRawFonts : public QObject {
     Q_OBJECT
 private slots:
     void sameAsTextLayout_data();
@@ -79,7 +79,7 @@ private slots:
     void textsTextLayoutMustMeasure();
 };
 
-void TestRawFonts::sameAsTextLayout_data()
+void TstRawFonts::sameAsTextLayout_data()
 {
     QTest::addColumn<QString>("fontName");
     QTest::addColumn<bool>("bold");
@@ -95,7 +95,7 @@ void TestRawFonts::sameAsTextLayout_data()
 
 // Every size the sheets use, their shrink steps of half a point and sizes
 // between whole pixels: each text of the corpus, in runs and one by one.
-void TestRawFonts::sameAsTextLayout()
+void TstRawFonts::sameAsTextLayout()
 {
     QFETCH(QString, fontName);
     QFETCH(bool, bold);
@@ -141,7 +141,7 @@ void TestRawFonts::sameAsTextLayout()
     QVERIFY(!standIn || measured > 1000);
 }
 
-void TestRawFonts::textsTextLayoutMustMeasure_data()
+void TstRawFonts::textsTextLayoutMustMeasure_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("raw");
@@ -159,7 +159,7 @@ void TestRawFonts::textsTextLayoutMustMeasure_data()
 
 // Texts whose layout is not one glyph after another are left to Qt, and
 // still measure as Qt measures them.
-void TestRawFonts::textsTextLayoutMustMeasure()
+void TstRawFonts::textsTextLayoutMustMeasure()
 {
     QFETCH(QString, text);
     QFETCH(bool, raw);
@@ -172,5 +172,5 @@ void TestRawFonts::textsTextLayoutMustMeasure()
                         .horizontalAdvance(text));
 }
 
-QTEST_MAIN(TestRawFonts)
+QTEST_MAIN(TstRawFonts)
 #include "tst_rawfonts.moc"

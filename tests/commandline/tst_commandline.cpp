@@ -36,7 +36,7 @@ void writeTest(const QString &path, const QString &pointName)
 
 }  // namespace
 
-class TestCommandLine : public QObject {
+class TstCommandLine : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -55,7 +55,7 @@ private:
     QString tests;
 };
 
-void TestCommandLine::initTestCase()
+void TstCommandLine::initTestCase()
 {
     QVERIFY(dir.isValid());
     program = dir.filePath(QStringLiteral("melkova"));
@@ -69,7 +69,7 @@ void TestCommandLine::initTestCase()
     QVERIFY(WriteFileAtomic(dir.filePath("CSTEXCH.INI"), EncodeLines({"株式会社メルコ", "発注者"})));
 }
 
-Run TestCommandLine::run(const QStringList &args)
+Run TstCommandLine::run(const QStringList &args)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -90,7 +90,7 @@ Run TestCommandLine::run(const QStringList &args)
     return r;
 }
 
-void TestCommandLine::exitCodes_data()
+void TstCommandLine::exitCodes_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exit");
@@ -122,7 +122,7 @@ void TestCommandLine::exitCodes_data()
                                       << "試験ファイルとして読み込めません: tests/B-3_00.CSE";
 }
 
-void TestCommandLine::exitCodes()
+void TstCommandLine::exitCodes()
 {
     QFETCH(QStringList, args);
     QFETCH(int, exit);
@@ -146,7 +146,7 @@ void TestCommandLine::exitCodes()
     QVERIFY(!QFileInfo::exists(dir.filePath("out")));
 }
 
-void TestCommandLine::xmlIsTheExchangeDocument()
+void TstCommandLine::xmlIsTheExchangeDocument()
 {
     const Run r = run({"--xml", "tests/B-1_02.CSE", "-o", "B.XML"});
     QCOMPARE(r.Err, QString());
@@ -173,7 +173,7 @@ void TestCommandLine::xmlIsTheExchangeDocument()
     QVERIFY(QFileInfo(tests + "/B-2_05.XML").isFile());
 }
 
-void TestCommandLine::missingFileIsToldOnStandardError()
+void TstCommandLine::missingFileIsToldOnStandardError()
 {
     const Run r = run({"--xml", "tests/B-1_01.CSE", "-o", "missing.XML"});
     QCOMPARE(r.Exit, 1);
@@ -182,7 +182,7 @@ void TestCommandLine::missingFileIsToldOnStandardError()
     QVERIFY(!QFileInfo::exists(dir.filePath("missing.XML")));
 }
 
-void TestCommandLine::pdfOfATest()
+void TstCommandLine::pdfOfATest()
 {
     auto info = [this](const QString &pdf) { return PdfInfo(dir.filePath(pdf)); };
     // Beside the test file, in the form of the settings (none here: 2003).
@@ -214,7 +214,7 @@ void TestCommandLine::pdfOfATest()
     QVERIFY(info("C.PDF").contains(QStringLiteral("ボーリング孔を利用した透水試験(定常法)")));
 }
 
-void TestCommandLine::deliveryFromTheProgramFoldersSetUp()
+void TstCommandLine::deliveryFromTheProgramFoldersSetUp()
 {
     ListSetup setup;
     setup.ListTitle = DefaultListTitle();
@@ -241,7 +241,7 @@ void TestCommandLine::deliveryFromTheProgramFoldersSetUp()
     QVERIFY2(partial.Err.contains("読み込めないため、除きました: " + tests + "/B-3_00.CSE"), qPrintable(partial.Err));
 }
 
-void TestCommandLine::deliveryIntoAFileIsPartial()
+void TstCommandLine::deliveryIntoAFileIsPartial()
 {
     ListSetup setup;
     setup.SourceRow[0] = {tests, "B-1_", ""};
@@ -254,5 +254,5 @@ void TestCommandLine::deliveryIntoAFileIsPartial()
     QVERIFY(r.Err.contains("途中までです（試験 2 件のうち 0 件）"));
 }
 
-QTEST_GUILESS_MAIN(TestCommandLine)
+QTEST_GUILESS_MAIN(TstCommandLine)
 #include "tst_commandline.moc"

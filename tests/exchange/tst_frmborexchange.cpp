@@ -32,7 +32,7 @@ void press(int key)
 }
 }  // namespace
 
-class TestFrmBorExchange : public QObject {
+class TstFrmBorExchange : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -55,7 +55,7 @@ private:
     QString ini() const { return ProgramFile(QStringLiteral("CSTEXCH.INI")); }
 };
 
-void TestFrmBorExchange::init()
+void TstFrmBorExchange::init()
 {
     m_dir = new QTemporaryDir;
     MelkoState &m = MdlMelko();
@@ -70,13 +70,13 @@ void TestFrmBorExchange::init()
     Prompt::scriptFiles({});
 }
 
-void TestFrmBorExchange::cleanup()
+void TstFrmBorExchange::cleanup()
 {
     delete m_dir;
     m_dir = nullptr;
 }
 
-void TestFrmBorExchange::firstUseShowsTheDefaults()
+void TstFrmBorExchange::firstUseShowsTheDefaults()
 {
     FrmBorExchange w;
     QCOMPARE(w.windowTitle(), QStringLiteral("データ交換用XMLファイル作成"));
@@ -117,7 +117,7 @@ void TestFrmBorExchange::firstUseShowsTheDefaults()
     QVERIFY(!QFileInfo::exists(ini()));
 }
 
-void TestFrmBorExchange::endStoresWhatWasTypedForTheNextOpening()
+void TstFrmBorExchange::endStoresWhatWasTypedForTheNextOpening()
 {
     {
         FrmBorExchange w;
@@ -147,7 +147,7 @@ void TestFrmBorExchange::endStoresWhatWasTypedForTheNextOpening()
     QCOMPARE(again.CmbCode(2)->currentText(), QStringLiteral("0 旧測地系"));
 }
 
-void TestFrmBorExchange::clearThenCancelKeepsTheStoredValues()
+void TstFrmBorExchange::clearThenCancelKeepsTheStoredValues()
 {
     {
         FrmBorExchange w;
@@ -179,7 +179,7 @@ void TestFrmBorExchange::clearThenCancelKeepsTheStoredValues()
     QCOMPARE(w.CmbCode(2)->currentText(), QStringLiteral("1 新測地系"));
 }
 
-void TestFrmBorExchange::enterWalksTheChainAndWrapsAround()
+void TstFrmBorExchange::enterWalksTheChainAndWrapsAround()
 {
     FrmBorExchange w;
     w.show();
@@ -211,7 +211,7 @@ void TestFrmBorExchange::enterWalksTheChainAndWrapsAround()
     QCOMPARE(w.TxbHyodai(2)->text(), QString());
 }
 
-void TestFrmBorExchange::arrowKeysMoveInTextFieldsOnly()
+void TstFrmBorExchange::arrowKeysMoveInTextFieldsOnly()
 {
     FrmBorExchange w;
     w.show();
@@ -240,7 +240,7 @@ void TestFrmBorExchange::arrowKeysMoveInTextFieldsOnly()
     QCOMPARE(w.CmbCode(2)->currentText(), QStringLiteral("0 旧測地系"));
 }
 
-void TestFrmBorExchange::enteringSelectsLeavingFormats_data()
+void TstFrmBorExchange::enteringSelectsLeavingFormats_data()
 {
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("typed");
@@ -264,7 +264,7 @@ void TestFrmBorExchange::enteringSelectsLeavingFormats_data()
     QTest::newRow("sketch name") << 14 << "1.5" << "1.5";
 }
 
-void TestFrmBorExchange::enteringSelectsLeavingFormats()
+void TstFrmBorExchange::enteringSelectsLeavingFormats()
 {
     QFETCH(int, field);
     QFETCH(QString, typed);
@@ -288,7 +288,7 @@ void TestFrmBorExchange::enteringSelectsLeavingFormats()
     QCOMPARE(MdlMelko().Exchange.Hyodai[field], left);
 }
 
-void TestFrmBorExchange::editedSiteNameReachesTheFileButNotTheNextOpening()
+void TstFrmBorExchange::editedSiteNameReachesTheFileButNotTheNextOpening()
 {
     const QString path = m_dir->filePath(QStringLiteral("TS001001.XML"));
     {
@@ -326,7 +326,7 @@ void TestFrmBorExchange::editedSiteNameReachesTheFileButNotTheNextOpening()
     QCOMPARE(again.TxbHyodai(15)->text(), Point);
 }
 
-void TestFrmBorExchange::cancelledSaveDialogWritesNothing()
+void TstFrmBorExchange::cancelledSaveDialogWritesNothing()
 {
     FrmBorExchange w;
     w.TxbHyodai(1)->setText(QStringLiteral("発注者"));
@@ -338,7 +338,7 @@ void TestFrmBorExchange::cancelledSaveDialogWritesNothing()
     QCOMPARE(w.TxbHyodai(1)->text(), QStringLiteral("発注者"));
 }
 
-void TestFrmBorExchange::failedWritesAreReported()
+void TstFrmBorExchange::failedWritesAreReported()
 {
     FrmBorExchange w;
     w.show();
@@ -363,7 +363,7 @@ void TestFrmBorExchange::failedWritesAreReported()
     QCOMPARE(w.TxbHyodai(2)->text(), QStringLiteral("大事な値"));
 }
 
-void TestFrmBorExchange::replacedCharactersAreNamed()
+void TstFrmBorExchange::replacedCharactersAreNamed()
 {
     // "CSTEXCH.INI" is code page 932: what it cannot hold is replaced, and
     // the user hears which characters, once each.
@@ -390,7 +390,7 @@ void TestFrmBorExchange::replacedCharactersAreNamed()
     QVERIFY(Prompt::recordedMessages().isEmpty());
 }
 
-void TestFrmBorExchange::menuCommandOpensTheWindow()
+void TstFrmBorExchange::menuCommandOpensTheWindow()
 {
     // "データ交換(XML)ファイル(&X)": a modal window built afresh, closed by "終了(&E)".
     int opened = 0;
@@ -412,5 +412,5 @@ void TestFrmBorExchange::menuCommandOpensTheWindow()
     QCOMPARE(lines.at(1), QStringLiteral("発注機関"));
 }
 
-QTEST_MAIN(TestFrmBorExchange)
+QTEST_MAIN(TstFrmBorExchange)
 #include "tst_frmborexchange.moc"

@@ -85,7 +85,7 @@ DeliveryHooks onWorkers(DeliveryHooks hooks = {})
 
 }  // namespace
 
-class TestDelivery : public QObject {
+class TstDelivery : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -106,7 +106,7 @@ private:
     ListSetup setup;
 };
 
-void TestDelivery::init()
+void TstDelivery::init()
 {
     fx.w.reset();
     QVERIFY(fx.dir.isValid());
@@ -132,7 +132,7 @@ void TestDelivery::init()
                              "1 1/10秒まで", "1 新測地系"}));
 }
 
-void TestDelivery::folderTreeOfTwoRows()
+void TstDelivery::folderTreeOfTwoRows()
 {
     FrmMelkoMa *w = fx.start();
     MelkoState &m = MdlMelko();
@@ -192,7 +192,7 @@ void TestDelivery::folderTreeOfTwoRows()
     QCOMPARE(p.exitCode(), 0);
 }
 
-void TestDelivery::numbersAndExistingHolesNameTheFolders()
+void TstDelivery::numbersAndExistingHolesNameTheFolders()
 {
     fx.start();
     QVector<DeliveryRow> rows = DeliveryRowsOf(setup);
@@ -212,14 +212,14 @@ void TestDelivery::numbersAndExistingHolesNameTheFolders()
     QCOMPARE(DeliveryTestFileName(10, "PDF"), QString("TS000010.PDF"));
 }
 
-void TestDelivery::cancelAfterTheFirstTest_data()
+void TstDelivery::cancelAfterTheFirstTest_data()
 {
     QTest::addColumn<bool>("workers");
     QTest::newRow("one by one") << false;
     QTest::newRow("on workers") << true;
 }
 
-void TestDelivery::cancelAfterTheFirstTest()
+void TstDelivery::cancelAfterTheFirstTest()
 {
     QFETCH(bool, workers);
     fx.start();
@@ -251,7 +251,7 @@ void TestDelivery::cancelAfterTheFirstTest()
     QCOMPARE(foldersBelow(out), (QStringList{"TEST", "TEST/BRG0001"}));
 }
 
-void TestDelivery::unwritableOutputFolder_data()
+void TstDelivery::unwritableOutputFolder_data()
 {
     QTest::addColumn<QString>("blocker");  // a file where the delivery needs a folder
     QTest::addColumn<QStringList>("left");  // what the delivery leaves besides the blocker
@@ -270,7 +270,7 @@ void TestDelivery::unwritableOutputFolder_data()
     }
 }
 
-void TestDelivery::unwritableOutputFolder()
+void TstDelivery::unwritableOutputFolder()
 {
     QFETCH(QString, blocker);
     QFETCH(QStringList, left);
@@ -305,7 +305,7 @@ void TestDelivery::unwritableOutputFolder()
     }
 }
 
-void TestDelivery::hooksFillThePdfSlots()
+void TstDelivery::hooksFillThePdfSlots()
 {
     fx.start();
     const DeliveryPlan plan = PlanDelivery(DeliveryRowsOf(setup), out, MdlMelko().Settings);
@@ -333,7 +333,7 @@ void TestDelivery::hooksFillThePdfSlots()
 
 // The window's way (every file made on workers) gives the files, the order
 // they are told in and the list of one written one by one.
-void TestDelivery::filesMadeOnWorkersAreTheSame()
+void TstDelivery::filesMadeOnWorkersAreTheSame()
 {
     fx.start();
     const DeliveryPlan plan = PlanDelivery(DeliveryRowsOf(setup), out, MdlMelko().Settings);
@@ -369,7 +369,7 @@ void TestDelivery::filesMadeOnWorkersAreTheSame()
     QCOMPARE(filesBelow(out), expected.keys());
 }
 
-void TestDelivery::aSheetThatCannotBeDrawnStopsThere()
+void TstDelivery::aSheetThatCannotBeDrawnStopsThere()
 {
     fx.start();
     const DeliveryPlan plan = PlanDelivery(DeliveryRowsOf(setup), out, MdlMelko().Settings);
@@ -391,5 +391,5 @@ void TestDelivery::aSheetThatCannotBeDrawnStopsThere()
     QCOMPARE(foldersBelow(out), (QStringList{"TEST", "TEST/BRG0001"}));
 }
 
-QTEST_MAIN(TestDelivery)
+QTEST_MAIN(TstDelivery)
 #include "tst_delivery.moc"

@@ -34,7 +34,7 @@ QStringList filesBelow(const QString &folder)
 
 }  // namespace
 
-class TestFrmDelivery : public QObject {
+class TstFrmDelivery : public QObject {
     Q_OBJECT
     QTemporaryDir m_program;
     RecordingCanvas m_printer{QSizeF(210, 297), QMarginsF(4, 4, 4, 4)};
@@ -216,5 +216,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmDelivery)
+QTEST_MAIN(TstFrmDelivery)
 #include "tst_frmdelivery.moc"
