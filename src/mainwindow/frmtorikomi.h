@@ -4,6 +4,7 @@
 // flow or volume and the level, thinning, and a preview of the readings
 // and the graph the import gives. It changes nothing itself: the main
 // window takes the readings after OK.
+// Its name and those of its controls: docs/glossary.md.
 #include <QDialog>
 #include "record/loggerimport.h"
 #include "record/settings.h"

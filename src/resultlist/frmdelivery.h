@@ -3,6 +3,7 @@
 // list. The user gives each series its boring number (and marks an existing
 // hole) and the folder that receives "TEST"; the files are then written with
 // a progress window that can be cancelled.
+// Its name and those of its controls: docs/glossary.md.
 #include <QDialog>
 #include <QVector>
 
