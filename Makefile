@@ -40,7 +40,7 @@ build: configure
 
 # Only the program and the files beside it: the tests are built by make test.
 run: configure
-	cmake --build $(BUILD) -j $(JOBS) --target melkova program_folder_files
+	cmake --build $(BUILD) -j $(JOBS) --target program
 	@cmake --install $(BUILD) --prefix $(BUILD)/stage >/dev/null
 	$(BUILD)/stage/bin/melkova
 
