@@ -1,6 +1,6 @@
 #include "pdfcanvas.h"
 
-#include "printer.h"
+#include "paper.h"
 #include "record/textfile.h"
 
 #include <QBuffer>
