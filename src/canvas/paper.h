@@ -13,3 +13,9 @@ constexpr bool IsA4Portrait(int paperSizeCode, int orientationCode)
 {
     return paperSizeCode == PaperSizeA4 && orientationCode == PortraitOrientation;
 }
+
+// Paper measured in millimetres as the canvas measures it: 1440 twips an inch.
+constexpr double MillimetresToTwips(double mm)
+{
+    return mm * 1440.0 / 25.4;
+}

@@ -69,7 +69,7 @@ void FrmMelkoMa::NewRecord()
     TxbSikensya->setEditText(QString());
     TxbTdep[0]->setText(QStringLiteral("0.00"));
     TxbTdep[1]->setText(QStringLiteral("0.00"));
-    TxbPWL[1]->setText(QStringLiteral("0.066"));
+    TxbPWL[1]->setText(FormatNumber(DefaultHoleDiameter, QStringLiteral("0.000")));
     TxbPWL[2]->setText(QStringLiteral("0.000"));
     TxbPWL[5]->clear();
     TxbKyoukai[0]->clear();

@@ -149,12 +149,12 @@ double PrinterCanvas::metricDpi() const
 
 float PrinterCanvas::Width() const
 {
-    return float(m_printer.pageLayout().fullRect(QPageLayout::Millimeter).width() * 1440.0 / 25.4);
+    return float(MillimetresToTwips(m_printer.pageLayout().fullRect(QPageLayout::Millimeter).width()));
 }
 
 float PrinterCanvas::Height() const
 {
-    return float(m_printer.pageLayout().fullRect(QPageLayout::Millimeter).height() * 1440.0 / 25.4);
+    return float(MillimetresToTwips(m_printer.pageLayout().fullRect(QPageLayout::Millimeter).height()));
 }
 
 bool PrinterCanvas::beginPage()

@@ -1,5 +1,7 @@
 #include "recordingcanvas.h"
 
+#include "canvas/paper.h"
+
 #include <QStringList>
 
 RecordingCanvas::RecordingCanvas(QSizeF paperMm, QMarginsF unprintableMm, double dpi)
@@ -19,12 +21,12 @@ std::unique_ptr<RecordingCanvas> RecordingCanvas::Screen(QSize pixels, double dp
 
 float RecordingCanvas::Width() const
 {
-    return float(m_paperMm.width() * 1440.0 / 25.4);
+    return float(MillimetresToTwips(m_paperMm.width()));
 }
 
 float RecordingCanvas::Height() const
 {
-    return float(m_paperMm.height() * 1440.0 / 25.4);
+    return float(MillimetresToTwips(m_paperMm.height()));
 }
 
 QRectF RecordingCanvas::drawableDeviceRect() const
