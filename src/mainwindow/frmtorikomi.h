@@ -6,7 +6,7 @@
 // window takes the readings after OK.
 // Its name and those of its controls: docs/glossary.md.
 #include <QDialog>
-#include "record/loggerimport.h"
+#include "readingsin/loggerimport.h"
 #include "record/settings.h"
 #include "record/testrecord.h"
 

@@ -2,9 +2,9 @@
 // no display at all.
 #include <QtTest>
 #include <algorithm>
-#include "dialogs/support_pdf.h"
+#include "support/support_pdf.h"
 #include "record/cp932.h"
-#include "record/delivery.h"
+#include "delivery/delivery.h"
 #include "record/listtable.h"
 #include "record/settings.h"
 #include "record/testfile.h"

@@ -1,7 +1,7 @@
 #include <QtTest>
 #include <QFileDialog>
 #include <QTreeView>
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "record/textfile.h"
 
 class TstPrompt : public QObject {
