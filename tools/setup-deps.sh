@@ -42,7 +42,9 @@ echo "Melkova ($mode): installing$missing"
 cmd="DEBIAN_FRONTEND=noninteractive apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends$missing"
 if [ "$(id -u)" -eq 0 ]; then
   sh -c "$cmd"
-elif command -v sudo >/dev/null 2>&1 && sudo -v; then
+elif command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || sudo -v; }; then
+  # sudo -n: without a question where none is needed (NOPASSWD, a recent
+  # password); sudo -v asks for the password, and refuses a non-sudoer.
   sudo sh -c "$cmd"
 else
   # No sudo, or this user may not use it.
