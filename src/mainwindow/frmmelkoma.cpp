@@ -99,7 +99,7 @@ void FrmMelkoMa::connectGrid()
     for (QLineEdit *box : Grid->R0)
         box->installEventFilter(this);
     connect(Grid, &ReadingsGrid::evaluated, this, &FrmMelkoMa::DrawGraph);
-    connect(Grid, &ReadingsGrid::rowDeleted, this, [this] {
+    connect(Grid, &ReadingsGrid::rowsMoved, this, [this] {
         // Once the last level is gone the evaluation leaves the axes of the
         // deleted readings: the graph and s0 of those must not stay on screen.
         const TestRecord &rc = MdlMelko().Record;

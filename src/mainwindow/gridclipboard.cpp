@@ -7,6 +7,7 @@
 #include "record/clipboardrows.h"
 #include "record/mdlmelko.h"
 #include "record/pastereadings.h"
+#include "record/readings.h"
 #include "record/readingsundo.h"
 #include "record/tables.h"
 
@@ -121,6 +122,13 @@ void ReadingsGrid::PasteText(int row, int column, const QString &text)
     const PasteOutcome out = PasteReadings(rc, row, column, rows, last);
     if (out.rows() > 0) {
         rc.DataChanged = true;
+        // Pasted levels are typed levels; pasted times give the rows below
+        // new time steps.
+        if (PasteColumns(column, 4).contains(3))
+            for (int r = out.FirstRow; r <= out.LastRow; ++r)
+                rc.Readings[size_t(r)].LevelEmpty = false;
+        FollowTimeSteps(rc, out.FirstRow);
+        m_refused.clear();
         ClearSelection();
         // One evaluation and one redraw for the whole block, with its first
         // row in view.
