@@ -645,7 +645,10 @@ void ReadingsGrid::scrollBarMoved(int value)
     storeFocusedBox();
     RowOffset = qMax(0, value - 14);
     RefreshGrid();
-    focusR0(CurrentGridIndex % 15);
+    // Rows picked by their numbers stay picked while the user scrolls to
+    // the end of a range: the grid keeps the focus.
+    if (!hasFocus() || m_selFirst == 0)
+        focusR0(CurrentGridIndex % 15);
 }
 
 void ReadingsGrid::insertRow()

@@ -76,6 +76,8 @@ public:
     // Rows picked by their numbers (record rows; 0 for none).
     void SelectRows(int first, int last);
     void ClearSelection();
+    // Every row with a reading, for Ctrl+C (Ctrl+A on the row numbers).
+    void SelectAllRows();
     int SelectionFirst() const { return m_selFirst; }
     int SelectionLast() const { return m_selLast; }
     QStringList ColumnHeads() const;
@@ -120,11 +122,14 @@ private:
     void setUpClipboard();
     void showSelection();
     void showBoxMenu(QLineEdit *box, int index, const QPoint &at);
+    int lastSelectableRow() const;
+    void scrollToRow(int row);
     int m_selAnchor = 0, m_selFirst = 0, m_selLast = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     QWidget *&m_committed;

@@ -8,7 +8,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
 #include "support_window.h"
 #include "dialogs/prompt.h"
 #include "record/mdlmelko.h"
@@ -416,6 +420,76 @@ private slots:
         QCOMPARE(w->Grid->T0[32]->text(), QString("1200.0"));
         QCOMPARE(w->Grid->T0[3]->text(), QString("240.0"));
         QCOMPARE(w->Grid->T0[4]->text(), QString());
+    }
+
+    // Rows picked by their numbers stay picked while the grid scrolls, and
+    // a pick may span the whole table.
+    void selectionSpansTheTable_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("click, scroll bar, Shift+click") << "shift click" << 2 << 25;
+        QTest::newRow("Shift+Down past the bottom row") << "shift down" << 14 << 25;
+        QTest::newRow("Shift+Up past the top row") << "shift up" << 3 << 12;
+        QTest::newRow("Ctrl+A") << "ctrl a" << 1 << 25;
+        QTest::newRow("the numbers' menu") << "menu" << 1 << 25;
+        QTest::newRow("mouse wheel, Shift+click") << "wheel" << 2 << 20;
+    }
+    void selectionSpansTheTable()
+    {
+        QFETCH(QString, how);
+        typeRows(25);
+        w->Grid->VScroll1->setValue(14);
+        QTest::mouseClick(w->Grid->Dno[1], Qt::LeftButton);  // row 2
+        if (how == "shift click") {
+            for (int i = 0; i < 10; ++i)
+                QTest::mouseClick(w->Grid->VScroll1, Qt::LeftButton, Qt::NoModifier,
+                                  QPoint(w->Grid->VScroll1->width() / 2, w->Grid->VScroll1->height() - 3));
+            QCOMPARE(w->Grid->RowOffset, 10);
+            QCOMPARE(w->Grid->SelectionFirst(), 2);  // still picked, out of view
+            QTest::mouseClick(w->Grid->Dno[14], Qt::LeftButton, Qt::ShiftModifier);
+        } else if (how == "shift down") {
+            QTest::mouseClick(w->Grid->Dno[13], Qt::LeftButton);  // row 14
+            for (int i = 0; i < 30; ++i)
+                Press(Qt::Key_Down, Qt::ShiftModifier);
+            QCOMPARE(w->Grid->RowOffset, 10);
+        } else if (how == "shift up") {
+            w->Grid->VScroll1->setValue(24);
+            QTest::mouseClick(w->Grid->Dno[1], Qt::LeftButton);  // row 12
+            for (int i = 0; i < 9; ++i)
+                Press(Qt::Key_Up, Qt::ShiftModifier);
+            QCOMPARE(w->Grid->RowOffset, 2);
+        } else if (how == "ctrl a") {
+            Press(Qt::Key_A, Qt::ControlModifier);
+        } else if (how == "menu") {
+            QTimer::singleShot(0, [] {
+                QWidget *menu = QApplication::activePopupWidget();
+                QVERIFY(menu);
+                QTest::keyClick(menu, Qt::Key_A);
+            });
+            QTest::mouseClick(w->Grid->Dno[1], Qt::RightButton);
+            // The offscreen platform leaves the window inactive after a menu.
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+        } else if (how == "wheel") {
+            QWheelEvent wheel(QPointF(5, 5), w->Grid->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w->Grid->T0[3], &wheel);
+            QApplication::sendEvent(w->Grid->T0[3], &wheel);
+            QCOMPARE(w->Grid->RowOffset, 6);
+            QTest::mouseClick(w->Grid->Dno[13], Qt::LeftButton, Qt::ShiftModifier);  // row 20
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->Grid));
+        QTEST(w->Grid->SelectionFirst(), "first");
+        QTEST(w->Grid->SelectionLast(), "last");
+        Press(Qt::Key_C, Qt::ControlModifier);
+        const QStringList lines = QGuiApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QCOMPARE(lines.size(), last - first + 2);  // the heads, then the rows
+        QVERIFY(lines[1].startsWith(QString::number((first - 1) * 60) + "\t"));
+        QVERIFY(lines.last().startsWith(QString::number((last - 1) * 60) + "\t"));
     }
 
     // A changed time: the volume of its row and of the row below follow, on
