@@ -6,10 +6,15 @@
 // show every digit the readings hold.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 #include "support_window.h"
 #include "dialogs/prompt.h"
+#include "record/numfmt.h"
+#include "dialogs/modal.h"
+#include "mainwindow/frmtorikomi.h"
 #include "record/mdlmelko.h"
 
 namespace {
@@ -161,6 +166,50 @@ private slots:
         QCOMPARE(g()->R0[0]->text(), QStringLiteral("-1.3004"));
         FocusOn(w->TxbWName[0]);
         QCOMPARE(rec().Readings[1].WaterLevel, -1.3004f);
+    }
+
+    // A logger file in L/min into a record in litres and seconds: the grid
+    // shows the small flows as they are, Enter through them keeps them, and
+    // the volumes follow a changed time.
+    void importedFlowsAreShownAndKept()
+    {
+        w->NewCommand();
+        w->OptTani[1]->click();  // litre
+        w->OptTani[3]->click();  // seconds
+        QStringList lines{QStringLiteral("経過時間(秒),流量,水位(m)")};
+        const char *flows[] = {"0.35", "0.36", "0.37", "0.36"};
+        for (int i = 0; i < 4; ++i)
+            lines << QStringLiteral("%1,%2,%3").arg(i * 10).arg(QLatin1String(flows[i])).arg(-1.5 - 0.05 * i);
+        fx.writeFile("LOG.CSV", Cp932Lines(lines));
+        Prompt::scriptFiles({Chosen(fx.path("LOG.CSV"))});
+        SetModalDriverForTests([](QDialog &d) {
+            auto *dlg = qobject_cast<FrmTorikomi *>(&d);
+            QVERIFY(dlg);
+            dlg->CmbQUnit->setCurrentIndex(1);  // litre
+            dlg->CmbQTime->setCurrentIndex(1);  // per minute
+            dlg->CmdOk->click();
+        });
+        w->ImportCommand();
+        SetModalDriverForTests(nullptr);
+        QCOMPARE(rec().ReadingCount, qint16(4));
+        const float flow2 = rec().Readings[2].FlowRate;
+        QCOMPARE(flow2, float(0.36 / 60));
+        QCOMPARE(float(BoxNumber(g()->T0[16]->text())), flow2);  // not "0.0"
+        for (int v = 1; v < 4; ++v)
+            QCOMPARE(float(BoxNumber(g()->T0[30 + v]->text())), rec().Readings[size_t(v + 1)].Volume);
+
+        rec().DataChanged = false;
+        FocusOn(g()->T0[1]);
+        for (int i = 0; i < 9; ++i)
+            Enter();
+        QCOMPARE(rec().Readings[2].FlowRate, flow2);
+        QVERIFY(!rec().DataChanged);
+
+        // Row 2 later: row 3's volume follows its new step.
+        FocusOn(g()->T0[1]);
+        TypeEnter("15");
+        QCOMPARE(rec().Readings[3].Volume, rec().Readings[3].FlowRate * 5);
+        QCOMPARE(float(BoxNumber(g()->T0[32]->text())), rec().Readings[3].Volume);
     }
 };
 
