@@ -156,6 +156,12 @@ bool FrmMelkoMa::eventFilter(QObject *watched, QEvent *event)
             return false;
         // The box does its own focus handling first (selection, caret).
         static_cast<QObject *>(w)->event(event);
+        // A box left shows the start of its text, also where nothing was
+        // typed and its text stays (this filter takes the event before the
+        // box's own caret rule sees it).
+        if (event->type() == QEvent::FocusOut)
+            if (auto *edit = qobject_cast<QLineEdit *>(w))
+                edit->setCursorPosition(0);
         if (event->type() == QEvent::FocusIn) {
             m_committed = nullptr;
             if (field >= 0)

@@ -34,6 +34,10 @@ void setBoxText(QLineEdit *box, const QString &text)
 {
     if (box->text() != text)
         box->setText(text);
+    // A number longer than its box shows its start; the whole of it is a
+    // tooltip away ("30000000.0" reads "300000" in a flow box).
+    const int room = box->contentsRect().width() - 6;
+    box->setToolTip(box->fontMetrics().horizontalAdvance(text) > room ? text : QString());
 }
 
 float boxNumber(const QLineEdit *box) { return float(BoxNumber(box->text())); }
@@ -619,12 +623,13 @@ void ReadingsGrid::showDerived(int fromRow)
 void ReadingsGrid::markRefused(QLineEdit *box, bool refused)
 {
     const QColor text = refused ? QColor(Qt::red) : palette().color(QPalette::Text);
-    if (box->palette().color(QPalette::Text) == text)
-        return;
-    QPalette p = box->palette();
-    p.setColor(QPalette::Text, text);
-    box->setPalette(p);
-    box->setToolTip(refused ? QStringLiteral("前の行より小さい経過時間です。記録されていません。") : QString());
+    if (box->palette().color(QPalette::Text) != text) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Text, text);
+        box->setPalette(p);
+    }
+    if (refused)
+        box->setToolTip(QStringLiteral("前の行より小さい経過時間です。記録されていません。"));
 }
 
 void ReadingsGrid::storeFocusedBox()

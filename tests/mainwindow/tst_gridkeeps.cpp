@@ -143,6 +143,13 @@ private slots:
         }
         FocusOn(w->TxbWName[0]);  // and leave the grid
         QVERIFY(!rec().DataChanged);
+        // Every box left shows the start of its number, the whole of a long
+        // one in its tooltip.
+        for (int v = 0; v < 15; ++v)
+            for (QLineEdit *b : {g()->T0[v], g()->T0[15 + v], g()->T0[30 + v], g()->R0[v]})
+                QCOMPARE(b->cursorPosition(), 0);
+        if (g()->RowOffset == 0)
+            QCOMPARE(g()->T0[18]->toolTip(), QStringLiteral("30000000.0"));
         QCOMPARE(rec().Readings[1].WaterLevel, -1.3004f);
         QCOMPARE(rec().Readings[2].ElapsedTime, 0.16666667f);
         w->SaveCommand();
