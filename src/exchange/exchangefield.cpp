@@ -1,6 +1,6 @@
 #include "exchangefield.h"
-#include "dialogs/editedbox.h"
-#include "dialogs/entrybox.h"
+#include "widgets/editedbox.h"
+#include "widgets/entrybox.h"
 #include "record/numfmt.h"
 
 #include <QFocusEvent>

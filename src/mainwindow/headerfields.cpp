@@ -2,7 +2,7 @@
 // and how Enter and the arrow keys walk through the form.
 #include "frmmelkoma.h"
 #include "readingsgrid.h"
-#include "dialogs/editedbox.h"
+#include "widgets/editedbox.h"
 #include "record/evaluate.h"
 #include "record/mdlmelko.h"
 #include "record/numfmt.h"

@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include "support_window.h"
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "record/mdlmelko.h"
 
 class TstGrid : public QObject {

@@ -11,9 +11,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include "support_window.h"
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "record/numfmt.h"
-#include "dialogs/modal.h"
+#include "widgets/modal.h"
 #include "mainwindow/frmtorikomi.h"
 #include "record/mdlmelko.h"
 
