@@ -435,7 +435,7 @@ void FrmMelkoMa::UpdateUnitCaptions()
     // A row typed since the last evaluation is converted with the others:
     // rows left in the old unit would read as wrong times and flows.
     evaluateRecord();
-    if (r.ReadingCount <= 1)
+    if (qMax<int>(r.ReadingCount, LastUsedReading(r)) <= 1)
         return;
     // Once converted, the same values are not converted again by a later
     // caption update.

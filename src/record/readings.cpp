@@ -160,7 +160,9 @@ void ConvertReadingUnits(TestRecord &rec)
     // the unit that changed.
     const double fo = VolumeFactors[qBound(0, int(rec.PrevQuantityUnit), 2)][qBound(0, int(rec.PrevTimeUnit), 1)];
     const double fn = VolumeFactors[qBound(0, int(rec.QuantityUnit), 2)][qBound(0, int(rec.TimeUnit), 1)];
-    const int count = qMin<int>(rec.ReadingCount, rec.maxData());
+    // Rows below an empty time or an inserted row are the user's readings
+    // too: left in the old unit they would read wrong once the gap is filled.
+    const int count = qMin(qMax<int>(rec.ReadingCount, LastUsedReading(rec)), rec.maxData());
     for (int i = 1; i <= count; ++i) {
         Reading &rd = rec.Readings[size_t(i)];
         if (timeChanged)

@@ -65,7 +65,7 @@ void DeleteReading(TestRecord &rec, int row);
 // changed.
 void TakeOverReadings(TestRecord &rec, int newMax);
 
-// The counted readings converted from PrevTimeUnit/PrevQuantityUnit to the
-// record's units; afterwards the previous units are the current ones, so
+// The readings (the counted ones and any typed below them) converted from
+// PrevTimeUnit/PrevQuantityUnit to the record's units; afterwards the previous units are the current ones, so
 // that a second call converts nothing again.
 void ConvertReadingUnits(TestRecord &rec);

@@ -422,6 +422,22 @@ private slots:
         QCOMPARE(w->Grid->T0[4]->text(), QString());
     }
 
+    // A unit change converts the rows below an inserted row too: they are
+    // the user's readings, counted again once the row is filled in.
+    void unitChangeConvertsTheRowsBelowAnInsertedRow()
+    {
+        MdlMelko().Settings.UnitConversion = 1;
+        typeRows(3);  // 0, 60, 120 s
+        FocusOn(w->Grid->T0[1]);
+        QTest::mouseClick(w->Grid->CmdIns, Qt::LeftButton);
+        QCOMPARE(rec().ReadingCount, qint16(1));
+        w->OptTani[4]->click();  // minutes
+        QCOMPARE(rec().Readings[3].ElapsedTime, 1.0f);
+        QCOMPARE(rec().Readings[4].ElapsedTime, 2.0f);
+        QCOMPARE(rec().Readings[4].FlowRate, 600.0f);
+        QCOMPARE(w->Grid->T0[3]->text(), QString("2.0"));
+    }
+
     // Rows picked by their numbers stay picked while the grid scrolls, and
     // a pick may span the whole table.
     void selectionSpansTheTable_data()

@@ -249,7 +249,8 @@ private slots:
         QFETCH(float, volume);
         TestRecord r;
         r.Readings[2] = {60, 10, 600, -1.8f, 0};
-        r.Readings[3] = {120, 10, 600, -1.9f, 0};  // not counted: stays
+        r.Readings[3] = {0, 0, 0, 0, 0, true};        // an inserted row, not filled in
+        r.Readings[4] = {120, 10, 600, -1.9f, 0};  // below it: the user's, converted too
         r.ReadingCount = 2;
         r.PrevQuantityUnit = qint16(fromQuantity);
         r.PrevTimeUnit = qint16(fromTime);
@@ -260,7 +261,9 @@ private slots:
         QCOMPARE(r.Readings[2].FlowRate, flow);
         QCOMPARE(r.Readings[2].Volume, volume);
         QCOMPARE(r.Readings[2].WaterLevel, -1.8f);
-        QCOMPARE(r.Readings[3].ElapsedTime, 120.0f);
+        QCOMPARE(r.Readings[4].ElapsedTime, time * 2);
+        QCOMPARE(r.Readings[4].FlowRate, flow);
+        QCOMPARE(r.Readings[5].ElapsedTime, 0.0f);
         QCOMPARE(r.PrevQuantityUnit, r.QuantityUnit);
         QCOMPARE(r.PrevTimeUnit, r.TimeUnit);
         ConvertReadingUnits(r);  // converted once only
