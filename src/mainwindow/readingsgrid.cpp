@@ -144,9 +144,10 @@ void ReadingsGrid::ShowNewRecord()
         Dno[v]->setText(QString::number(v + 1));
         const bool inTable = rowInTable(v + 1);
         for (QLineEdit *b : {T0[v], T0[15 + v], T0[30 + v], R0[v]}) {
-            b->clear();
+            setBoxText(b, QString());
             b->setEnabled(inTable);
         }
+        markRefused(T0[v], false);
     }
     ScrollMax = 14;
     const QSignalBlocker block(VScroll1);

@@ -172,6 +172,15 @@ private slots:
         FocusOn(w->TxbPWL[1]);
         QCOMPARE(rec().Readings[size_t(row)].ElapsedTime, 0.0f);
         QCOMPARE(messages().size(), 1);
+        // A refused time belongs to its test: a new record shows none.
+        FocusOn(box);
+        Type("1");
+        FocusOn(w->TxbPWL[1]);
+        QCOMPARE(messages().size(), 2);
+        w->NewRecord();
+        w->RefreshGrid();
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(box->palette().color(QPalette::Text), w->Grid->palette().color(QPalette::Text));
     }
 
     void volumeGivesFlowRate()
