@@ -354,12 +354,15 @@ void ReadingsGrid::refuseTime(int v, int r)
     m_refused.insert(r, box->text());
     markRefused(box, true);
     const QString above = shownValue(rec().Readings[size_t(r - 1)].ElapsedTime, 0);
-    Prompt::message(window(),
-                    QStringLiteral("No.%1 の経過時間 %2 は、前の行（No.%3）の経過時間 %4 より小さいため入力できません。\r\n"
-                                   "%4 以上の経過時間を入力してください。")
-                        .arg(r)
-                        .arg(box->text(), QString::number(r - 1), above),
-                    WindowTitleText, Prompt::Buttons::Ok, Prompt::Icon::Warning);
+    // Row 1 has no row above: its time counts from the start of the test.
+    const QString text = r == 1 ? QStringLiteral("No.1 の経過時間 %1 は 0 より小さいため入力できません。\r\n"
+                                                 "0 以上の経過時間を入力してください。")
+                                      .arg(box->text())
+                                : QStringLiteral("No.%1 の経過時間 %2 は、前の行（No.%3）の経過時間 %4 より小さいため"
+                                                 "入力できません。\r\n%4 以上の経過時間を入力してください。")
+                                      .arg(r)
+                                      .arg(box->text(), QString::number(r - 1), above);
+    Prompt::message(window(), text, WindowTitleText, Prompt::Buttons::Ok, Prompt::Icon::Warning);
 }
 
 void ReadingsGrid::methodCheck(int r)

@@ -183,6 +183,17 @@ private slots:
         QCOMPARE(box->palette().color(QPalette::Text), w->Grid->palette().color(QPalette::Text));
     }
 
+    void negativeFirstTimeIsRefused()
+    {
+        FocusOn(w->Grid->T0[0]);
+        TypeEnter("-5");
+        QCOMPARE(w->Grid->T0[0]->text(), QString("-5"));
+        QCOMPARE(rec().Readings[1].ElapsedTime, 0.0f);
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages()[0].Text, QString("No.1 の経過時間 -5 は 0 より小さいため入力できません。\r\n"
+                                             "0 以上の経過時間を入力してください。"));
+    }
+
     void volumeGivesFlowRate()
     {
         FocusOn(w->Grid->T0[0]);
