@@ -270,6 +270,7 @@ void FrmMelkoMa::CommitFocusedEntry()
         m_before.selectionLength = box->selectedText().size();
         m_before.modified = box->isModified();
         m_before.rowOffset = Grid->RowOffset;
+        m_before.recordChanged = MdlMelko().Record.DataChanged;
     }
     if (m_committed == w)
         return;
@@ -293,7 +294,9 @@ void FrmMelkoMa::SettleCommittedEntry(bool wentThrough)
     if (!box || !before.owner || QWidget::focusWidget() != before.owner || m_entered != before.owner
         || box->text() != before.committed || Grid->RowOffset != before.rowOffset)
         return;
-    if (wentThrough) {
+    // A record saved on the way holds the committed text: that text stays.
+    const bool saved = before.recordChanged && !MdlMelko().Record.DataChanged;
+    if (wentThrough || saved) {
         if (m_committed == before.owner)
             box->selectAll();
         return;

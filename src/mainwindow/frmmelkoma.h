@@ -87,8 +87,9 @@ public:
     // After a command that committed the box and then did not go through (a
     // question or a dialog cancelled): the box shows its text, caret and
     // selection as before, and the user types on as if nothing had come in
-    // between. After one that went through and kept the box: its whole
-    // text is selected, as after a click.
+    // between. After one that went through and kept the box, or saved the
+    // record before it was cancelled: its whole text is selected, as after
+    // a click.
     void SettleCommittedEntry(bool wentThrough);
 
     // --- controls (names as the form has them)
@@ -197,6 +198,7 @@ private:
         QString text, committed;
         int cursor = 0, selectionStart = -1, selectionLength = 0, rowOffset = 0;
         bool modified = false;
+        bool recordChanged = false;
     };
     EntryBefore m_before;
 

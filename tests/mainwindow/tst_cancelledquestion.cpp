@@ -196,6 +196,26 @@ private slots:
         QCOMPARE(b->text(), QString("3"));
     }
 
+    void aSaveOnTheWayKeepsTheStoredText()
+    {
+        // Open, "Yes" to saving the changes, then the open dialog cancelled:
+        // the file holds 12.0, and so does the box, selected.
+        openSample();
+        QLineEdit *b = entry("flow");
+        click(b);
+        TypeInto(w, "12");
+        Prompt::scriptMessages({Prompt::Answer::Yes});
+        w->mnuOpen->trigger();
+        QCOMPARE(Prompt::recordedFileRequests().size(), qsizetype(1));
+        QVERIFY(!rec().DataChanged);
+        QCOMPARE(b->text(), QString("12.0"));
+        QCOMPARE(b->selectedText(), QString("12.0"));
+        TestRecord file;
+        file.OpenPath = fx.path("S1.CSE");
+        QCOMPARE(ReadTestFile(file), ReadResult::Ok);
+        QCOMPARE(file.Readings[2].FlowRate, float(12));
+    }
+
     void theBoxThatASaveQuestionGoesBackToIsNotRestored()
     {
         // "No" to the rows below an empty time goes back to that row; the
