@@ -185,6 +185,16 @@ bool FrmMelkoMa::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+namespace {
+// The text box of an entry: itself, or the one of a combo box.
+QLineEdit *lineEditOf(QWidget *w)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit *>(w);
+}
+}  // namespace
+
 bool FrmMelkoMa::isEntry(QObject *w) const
 {
     return w && (headerField(w) >= 0 || Grid->Index(w) >= 0);
@@ -206,14 +216,9 @@ void FrmMelkoMa::enterEntry(QWidget *w, bool selectAfterClick)
     // A click puts the caret where the mouse is after the focus has
     // arrived; select again once it has, so that typing replaces the text
     // ("5" into "0.00" must give 5, not 50.00).
-    if (selectAfterClick) {
-        QLineEdit *edit = qobject_cast<QLineEdit *>(w);
-        if (!edit)
-            if (auto *combo = qobject_cast<QComboBox *>(w))
-                edit = combo->lineEdit();
-        if (edit)
+    if (selectAfterClick)
+        if (QLineEdit *edit = lineEditOf(w))
             QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
-    }
 }
 
 void FrmMelkoMa::leaveEntry(QWidget *w)
@@ -225,8 +230,12 @@ void FrmMelkoMa::leaveEntry(QWidget *w)
         m_committed = nullptr;  // a command already stored this box
         return;
     }
-    if (m_closing)
-        return;
+    if (!m_closing)
+        runLeave(w);
+}
+
+void FrmMelkoMa::runLeave(QWidget *w)
+{
     const int field = headerField(w);
     if (field >= 0)
         headerLeave(field);
@@ -257,10 +266,7 @@ void FrmMelkoMa::CommitFocusedEntry()
     m_before = EntryBefore();
     if (!isEntry(w))
         return;
-    QLineEdit *box = qobject_cast<QLineEdit *>(w);
-    if (!box)
-        if (auto *combo = qobject_cast<QComboBox *>(w))
-            box = combo->lineEdit();
+    QLineEdit *box = lineEditOf(w);
     if (box) {
         m_before.owner = w;
         m_before.box = box;
@@ -274,11 +280,7 @@ void FrmMelkoMa::CommitFocusedEntry()
     }
     if (m_committed == w)
         return;
-    const int field = headerField(w);
-    if (field >= 0)
-        headerLeave(field);
-    else
-        Grid->Leave(Grid->Index(w));
+    runLeave(w);
     m_committed = w;
     if (box)
         m_before.committed = box->text();

@@ -174,6 +174,7 @@ private:
     bool isEntry(QObject *w) const;
     void enterEntry(QWidget *w, bool selectAfterClick);
     void leaveEntry(QWidget *w);
+    void runLeave(QWidget *w);  // what leaving the box stores and formats
     void inactiveFocusMoved(QWidget *now);
     QWidget *m_entered = nullptr;  // the entry box being typed in
     std::unique_ptr<QObject> m_focusWatch;  // gone before the window's own teardown
