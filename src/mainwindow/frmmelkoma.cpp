@@ -278,10 +278,10 @@ void FrmMelkoMa::CommitFocusedEntry()
         m_before.rowOffset = Grid->RowOffset;
         m_before.recordChanged = MdlMelko().Record.DataChanged;
     }
-    if (m_committed == w)
-        return;
-    runLeave(w);
-    m_committed = w;
+    if (m_committed != w) {
+        runLeave(w);
+        m_committed = w;
+    }
     if (box)
         m_before.committed = box->text();
 }
