@@ -2,8 +2,8 @@
 #include "frmmelkoma.h"
 #include "readingsgrid.h"
 #include "canvas/canvas.h"
-#include "dialogs/entrybox.h"
-#include "dialogs/optiongroup.h"
+#include "widgets/entrybox.h"
+#include "widgets/optiongroup.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 #include <QtTest>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include "dialogs/entrybox.h"
+#include "widgets/entrybox.h"
 
 class TstEntryBox : public QObject {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // and buttons: some boxes say why they ask only there ("試験方法が違います。").
 #include <QtTest>
 #include <QMessageBox>
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 
 class TstMessageBox : public QObject {
     Q_OBJECT
