@@ -56,11 +56,14 @@ private:
             if (m_window->isActiveWindow())
                 return;
             QWidget *w = qobject_cast<QWidget *>(now);
-            // A listener may add others; each is called once.
+            // A listener may add others: those hear the next change, and the
+            // one called is a copy the list cannot move away.
             const size_t count = m_listeners.size();
-            for (size_t i = 0; i < count && i < m_listeners.size(); ++i) {
-                if (m_listeners[i].receiver)
-                    m_listeners[i].moved(w);
+            for (size_t i = 0; i < count; ++i) {
+                if (!m_listeners[i].receiver)
+                    continue;
+                const std::function<void(QWidget *)> moved = m_listeners[i].moved;
+                moved(w);
             }
         });
     }
