@@ -68,6 +68,15 @@ class TstCancelledQuestion : public QObject {
         QVERIFY(w->OpenTestFile(fx.path("S1.CSE")));
         QVERIFY(!rec().DataChanged);
     }
+    // The test file as it is now on disk.
+    TestRecord saved()
+    {
+        TestRecord file;
+        file.OpenPath = fx.path("S1.CSE");
+        if (ReadTestFile(file) != ReadResult::Ok)
+            qWarning("S1.CSE cannot be read");
+        return file;
+    }
     QLineEdit *entry(const QString &name)
     {
         if (name == "flow")
@@ -114,7 +123,7 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("then");
-        QTest::addColumn<double>("saved");
+        QTest::addColumn<double>("stored");
         const char *paths[] = {"close request", "exit", "new", "open", "list", "import"};
         for (const char *path : paths) {
             for (bool escape : {true, false}) {
@@ -135,7 +144,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, first);
         QFETCH(QString, then);
-        QFETCH(double, saved);
+        QFETCH(double, stored);
         openSample();
         QLineEdit *b = entry(box);
         click(b);
@@ -170,13 +179,11 @@ private slots:
         Prompt::scriptFiles({});
         w->SaveCommand();
         QVERIFY(!rec().DataChanged);
-        TestRecord file;
-        file.OpenPath = fx.path("S1.CSE");
-        QCOMPARE(ReadTestFile(file), ReadResult::Ok);
+        const TestRecord file = saved();
         const float value = box == "flow"    ? file.Readings[2].FlowRate
                             : box == "level" ? file.Readings[2].WaterLevel
                                              : file.SectionDepth[0];
-        QCOMPARE(value, float(saved));
+        QCOMPARE(value, float(stored));
         // Everything else of the test is as it was read.
         QCOMPARE(file.ReadingCount, rec().ReadingCount);
         QCOMPARE(file.Readings[3].FlowRate, float(7.1));
@@ -210,9 +217,7 @@ private slots:
         QVERIFY(!rec().DataChanged);
         QCOMPARE(b->text(), QString("12.0"));
         QCOMPARE(b->selectedText(), QString("12.0"));
-        TestRecord file;
-        file.OpenPath = fx.path("S1.CSE");
-        QCOMPARE(ReadTestFile(file), ReadResult::Ok);
+        const TestRecord file = saved();
         QCOMPARE(file.Readings[2].FlowRate, float(12));
     }
 
@@ -294,9 +299,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&other));
         Prompt::scriptMessages({Prompt::Answer::Yes});
         QVERIFY(w->ConfirmExit());
-        TestRecord file;
-        file.OpenPath = fx.path("S1.CSE");
-        QCOMPARE(ReadTestFile(file), ReadResult::Ok);
+        const TestRecord file = saved();
         QCOMPARE(file.Readings[2].FlowRate, float(12));
     }
 };
