@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -187,6 +188,27 @@ private slots:
         // Everything else of the test is as it was read.
         QCOMPARE(file.ReadingCount, rec().ReadingCount);
         QCOMPARE(file.Readings[3].FlowRate, float(7.1));
+    }
+
+    void aNameBoxWithItsListIsLeftAsItWas()
+    {
+        // Leaving a name box rebuilds its drop-down list, which loses the
+        // caret and selection of its text.
+        openSample();
+        QComboBox *c = w->TxbWName[1];
+        FocusOn(c);
+        QCoreApplication::processEvents();
+        TypeInto(w, "No.2");
+        c->lineEdit()->setSelection(4, -1);  // Shift+Left over the "2"
+        run("close request");
+        QCOMPARE(WindowFocus(w), c);
+        QCOMPARE(c->currentText(), QString("No.2"));
+        QCOMPARE(c->lineEdit()->selectedText(), QString("2"));
+        QCOMPARE(c->lineEdit()->cursorPosition(), 3);
+        TypeInto(w, "3");
+        QCOMPARE(c->currentText(), QString("No.3"));
+        w->SaveCommand();
+        QCOMPARE(saved().PointName, QString("No.3"));
     }
 
     void aSaveThatKeepsTheBoxSelectsItsText()
