@@ -311,7 +311,8 @@ int GuessHeaderLines(const QList<QStringView> &lines, QChar separator)
 {
     QList<FieldView> f;
     double v;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    // The window takes at most 999 head lines.
+    for (qsizetype i = 0; i < lines.size() && i < 1000; ++i) {
         SplitFieldViews(lines[i], separator, f);
         if (!f.isEmpty() && (LoggerCellNumber(f[0].Text, f[0].Quoted, &v) || parseStamp(f[0].Text).ok))
             return int(qMin<qsizetype>(i, 999));
