@@ -8,9 +8,9 @@
 
 #include <cmath>
 
-#include "record/clipboardrows.h"
+#include "readingsin/clipboardrows.h"
 #include "record/evaluate.h"
-#include "record/loggerimport.h"
+#include "readingsin/loggerimport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

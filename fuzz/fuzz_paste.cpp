@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "record/clipboardrows.h"
-#include "record/pastereadings.h"
+#include "readingsin/clipboardrows.h"
+#include "readingsin/pastereadings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -4,7 +4,7 @@
 // automatic feed.
 #include "support.h"
 
-#include "dialogs/papercodes.h"
+#include "printing/papercodes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -11,7 +11,7 @@
 // on the window's thread.
 #include <QDialog>
 #include <atomic>
-#include "record/loggerimport.h"
+#include "readingsin/loggerimport.h"
 #include "record/settings.h"
 #include "record/testrecord.h"
 
