@@ -343,6 +343,7 @@ LoggerResult ImportLoggerLines(const QList<QStringView> &lines, const LoggerSett
     double origin = 0, dayShift = 0, lastStamp = 0;
     bool haveStamp = false;
     float lastTime = 0;  // the last row's time as the record stores it
+    const double pipeTop = TypedDecimal(s.PipeTopHeight);
     const auto skip = [&](qsizetype i, const QString &reason) {
         ++res.SkippedCount;
         if (res.Skipped.size() < MaxSkippedListed)
@@ -412,9 +413,9 @@ LoggerResult ImportLoggerLines(const QList<QStringView> &lines, const LoggerSett
                 skip(i, QStringLiteral("水位が数値ではありません"));
                 continue;
             }
-            level = float(v);
-            if (s.LevelKind == LoggerSettings::DepthBelowPipeTop)
-                level = float(double(s.PipeTopHeight) - double(level));
+            // From the decimals as written (0.45 − 2.01 is −1.56, not the
+            // difference of their binary singles, −1.5599999).
+            level = float(s.LevelKind == LoggerSettings::DepthBelowPipeTop ? pipeTop - v : v);
             if (!std::isfinite(level)) {
                 skip(i, QStringLiteral("水位が大きすぎます"));
                 continue;

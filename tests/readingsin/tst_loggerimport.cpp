@@ -136,6 +136,11 @@ private slots:
         QCOMPARE(r.Readings[1].Volume, 600.0f);
         QCOMPARE(r.Readings[0].WaterLevel, -1.5f);
         QCOMPARE(r.Readings[1].WaterLevel, -1.8f);
+        // The difference of the decimals, as the user reads them.
+        s.PipeTopHeight = 0.45f;
+        const LoggerResult d = ImportLoggerLines(linesOf(Head + "\r\n0,0.6,2.02\r\n60,0.6,2.13\r\n"), s);
+        QVERIFY(d.Readings[0].WaterLevel == -1.57f);
+        QVERIFY(d.Readings[1].WaterLevel == -1.68f);
 
         // A totaliser: the volume of a reading is the difference to the one before.
         s = threeColumns();
