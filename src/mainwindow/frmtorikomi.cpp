@@ -285,8 +285,8 @@ void FrmTorikomi::takeReaderText()
     m_readerText.clear();
     m_complete = m_readerComplete;
     m_stopped = !m_complete;
+    // Chunks end after a line break: a stopped reading has whole lines.
     m_lines = LineViews(m_text);
-    // A chunk stopped at its end may leave half a line: only whole lines.
     {
         const QScopedValueRollback<bool> filling(m_filling, true);
         showHead();
@@ -474,40 +474,30 @@ void FrmTorikomi::build()
         if (!m_filling)
             updatePreview();
     };
-    connect(CmbEncoding, &QComboBox::currentIndexChanged, this, [this] {
-        if (m_filling)
-            return;
-        {
-            const QScopedValueRollback<bool> filling(m_filling, true);
-            decode();
-            fillColumns();
-        }
-        updatePreview();
-    });
-    connect(CmdStopReading, &QPushButton::clicked, this, &FrmTorikomi::StopReading);
-    const auto refill = [this] {
-        if (m_filling)
-            return;
-        {
-            const QScopedValueRollback<bool> filling(m_filling, true);
-            fillColumns();
-        }
-        updatePreview();
+    // A change that refills other choices first, quietly, then previews once.
+    const auto refilling = [this](auto fill) {
+        return [this, fill] {
+            if (m_filling)
+                return;
+            {
+                const QScopedValueRollback<bool> filling(m_filling, true);
+                fill();
+            }
+            updatePreview();
+        };
     };
+    connect(CmbEncoding, &QComboBox::currentIndexChanged, this, refilling([this] {
+                decode();
+                fillColumns();
+            }));
+    connect(CmdStopReading, &QPushButton::clicked, this, &FrmTorikomi::StopReading);
+    const auto refill = refilling([this] { fillColumns(); });
     connect(CmbSeparator, &QComboBox::currentIndexChanged, this, refill);
     connect(SpnHeader, &QSpinBox::valueChanged, this, refill);
     for (QComboBox *c : {CmbTimeKind, CmbQCol, CmbQKind, CmbQUnit, CmbQTime, CmbLevelCol, CmbLevelKind})
         connect(c, &QComboBox::currentIndexChanged, this, again);
     // The time kind follows the column chosen for the time.
-    connect(CmbTimeCol, &QComboBox::currentIndexChanged, this, [this] {
-        if (m_filling)
-            return;
-        {
-            const QScopedValueRollback<bool> filling(m_filling, true);
-            guessTimeKind();
-        }
-        updatePreview();
-    });
+    connect(CmbTimeCol, &QComboBox::currentIndexChanged, this, refilling([this] { guessTimeKind(); }));
     connect(TxbPipeTop, &QLineEdit::textEdited, this, [this] { m_pipeTopEdited = true; });
     connect(TxbPipeTop, &QLineEdit::textChanged, this, again);
     for (QRadioButton *o : OptThin)
