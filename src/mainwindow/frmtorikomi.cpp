@@ -55,17 +55,6 @@ bool mentions(const QString &head, std::initializer_list<const char *> words)
 constexpr qsizetype HeadChars = 4096;
 constexpr qsizetype ShownLineChars = 300;
 
-// A preview cell shows what the import will store: the grid's pattern, and
-// more digits where the pattern would read as another number (0.35 L/min
-// in litres per second is 0.0058333334, not "0.0").
-QString previewText(float value, int column)
-{
-    const QString shown = FormatNumber(value, GridFormats(column));
-    if (float(shown.toDouble()) == value)
-        return shown;
-    return CellText(value);
-}
-
 QStringList fieldsOf(QStringView line, QChar sep)
 {
     return SplitFields(line.left(HeadChars).toString(), sep);
@@ -724,7 +713,9 @@ void FrmTorikomi::updatePreview()
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 GrdPreview->setItem(i, c, item);
             }
-            item->setText(previewText(values[c], c));
+            // What the import will store, as the grid shows it (0.35 L/min
+            // in litres per second is 0.0058333334, not "0.0").
+            item->setText(ExactNumberText(values[c], GridFormats(c)));
         }
     }
 

@@ -13,7 +13,6 @@
 #include "mainwindow/frmmelkoma.h"
 #include "mainwindow/frmtorikomi.h"
 #include "canvas/canvas.h"
-#include "readingsin/clipboardrows.h"
 #include "record/cp932.h"
 
 namespace {
@@ -297,7 +296,7 @@ private slots:
         rec.QuantityUnit = 1;
         AppSettings settings;
         FrmTorikomi dlg(QStringLiteral("x.csv"), QByteArray("t,q(L/min),h\r\n0,0.35,-1.5\r\n60,0.35,-1.6\r\n"), rec, settings);
-        QCOMPARE(dlg.GrdPreview->item(1, 1)->text(), CellText(0.35f / 60));
+        QCOMPARE(dlg.GrdPreview->item(1, 1)->text(), QStringLiteral("0.0058333334"));
         QCOMPARE(float(dlg.GrdPreview->item(1, 1)->text().toDouble()), dlg.PreviewRecord().Readings[2].FlowRate);
         QCOMPARE(dlg.GrdPreview->item(1, 0)->text(), QStringLiteral("60.0"));
         QCOMPARE(dlg.GrdPreview->item(1, 3)->text(), QStringLiteral("-1.600"));
