@@ -1,5 +1,9 @@
 #include "support_fixtures.h"
 
+#include <QTest>
+
+#include "resultlist/resultlist.h"
+
 #include "record/stratum.h"
 #include "record/testfile.h"
 #include "record/testrecord.h"
@@ -83,4 +87,12 @@ void WriteFixtureSeries(const QString &folder)
     s.Rows[3] = {8.0f, QStringLiteral("礫混り土")};
     s.FileName = f + "B-1.CLM";
     WriteStratumFile(s);
+}
+
+bool PrintAllAndWait(ResultList *w)
+{
+    bool ended = false, printed = false;
+    if (!w->PrintAllPages([&](bool ok) { ended = true; printed = ok; }))
+        return false;
+    return QTest::qWaitFor([&] { return ended; }, 20000) && printed;
 }

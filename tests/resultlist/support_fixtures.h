@@ -25,3 +25,8 @@ bool WriteFixture(const QString &path, const FixtureTest &test);
 // folder/B-1_00, 01, 03 (02 missing), 04 (damaged), 05 (no test file),
 // folder/C-07, and the stratum file folder/B-1.CLM.
 void WriteFixtureSeries(const QString &folder);
+
+class ResultList;
+// "全頁印刷(&A)" of the list preview, waiting for its worker: whether every
+// page was handed over.
+bool PrintAllAndWait(ResultList *w);

@@ -6,8 +6,11 @@
 #include <QPrinter>
 
 #include "dialogs/support_cups.h"
+#include "support_fixtures.h"
 #include "canvas/printer.h"
+#include "canvas/printjobs.h"
 #include "dialogs/prompt.h"
+#include "record/listtable.h"
 #include "record/mdlmelko.h"
 #include "resultlist/resultlist.h"
 
@@ -71,8 +74,66 @@ private slots:
         QCOMPARE(Prompt::recordedMessages().first().Title, QStringLiteral("一覧表印刷メッセージ"));
         // All pages stop at the first refusal: one message, not one a page.
         Prompt::clearRecorded();
-        QVERIFY(!w.PrintAllPages());
+        QVERIFY(!PrintAllAndWait(&w));
         QCOMPARE(Prompt::recordedMessages().size(), 1);
+    }
+
+    // All pages of a list of three, one job each, into a queue that holds
+    // them to be counted; or stopped by the user after the second.
+    void printAllPagesOrCancel_data()
+    {
+        QTest::addColumn<int>("cancelAfter");  // 0: not cancelled
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("all pages") << 0 << 3 << QString();
+        QTest::newRow("cancelled after the second") << 2 << 2 << QStringLiteral("印刷を中止しました。\n全3頁のうち2頁を送りました。");
+    }
+    void printAllPagesOrCancel()
+    {
+        if (!g_cups->running())
+            QSKIP(qPrintable(QStringLiteral("no print server for this test: ") + g_cups->reason()));
+        QFETCH(int, cancelAfter);
+        QFETCH(int, jobs);
+        QFETCH(QString, message);
+        const QString queue = QStringLiteral("MELKOLISTHELD");
+        QVERIFY(g_cups->addQueue(queue));
+        QVERIFY(g_cups->holdJobs(queue));
+        QPrinter &printer = ProgramPrinter();
+        printer.setPrinterName(queue);
+        const auto restore = qScopeGuard([&] {
+            PrintRun::SetStartHookForTests({});
+            g_cups->cancelJobs(queue);
+            g_cups->removeQueue(queue);
+            printer.setPrinterName(QStringLiteral("PDF"));
+        });
+        ListTable &table = MdlMelko().Table;
+        table = ListTable();
+        for (int i = 1; i <= 100; ++i) {
+            ListRow row;
+            row.Cell[0] = QStringLiteral("B-%1").arg(i);
+            table.Rows.append(row);
+        }
+        table.ListRowCount = 100;
+        ResultList w;
+        w.LayOutList();
+        QCOMPARE(w.PText1(), QStringLiteral("(1/3)"));
+        PrintRun::SetStartHookForTests([cancelAfter](PrintRun &run) {
+            QObject::connect(&run, &PrintRun::pageSent, &run, [&run, cancelAfter](int page, int) {
+                if (page == cancelAfter)
+                    run.cancel();
+            }, Qt::DirectConnection);
+        });
+        Prompt::clearRecorded();
+        QCOMPARE(PrintAllAndWait(&w), cancelAfter == 0);
+        QCOMPARE(g_cups->jobCount(queue), jobs);
+        if (message.isEmpty()) {
+            QVERIFY(Prompt::recordedMessages().isEmpty());
+            return;
+        }
+        QCOMPARE(Prompt::recordedMessages().size(), 1);
+        QCOMPARE(Prompt::recordedMessages().first().Text, message);
+        QCOMPARE(Prompt::recordedMessages().first().Title, QStringLiteral("一覧表印刷メッセージ"));
+        QCOMPARE(w.PText1(), QStringLiteral("(1/3)"));
     }
 };
 
