@@ -246,9 +246,10 @@ private slots:
         QVERIFY2(label.contains(QStringLiteral(" / %1 頁を印刷しています。").arg(pages)), qPrintable(label));
         QVERIFY2(label.contains(QStringLiteral("プリンタ: ") + HeldQueue), qPrintable(label));
 
-        // The preview's page buttons take no click while it prints.
+        // The preview takes no click while it prints, and does not close.
         QTest::mouseClick(w->button(1), Qt::LeftButton);
         QCOMPARE(int(w->sheet().PageNo), 1);
+        QVERIFY(!w->close());
         QVERIFY(w->isVisible());
 
         QPushButton *cancel = progress->findChild<QPushButton *>();
