@@ -107,8 +107,16 @@ void PrintRun::start()
     m_thread->start();
 }
 
+void PrintRun::wait()
+{
+    if (m_thread)
+        m_thread->wait();
+}
+
 void PrintRun::workerEnded()
 {
+    if (!m_thread)
+        return;
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;

@@ -65,6 +65,8 @@ public:
     void cancel() { m_cancel.store(true); }
     bool cancelRequested() const { return m_cancel.load(); }
     bool running() const { return m_thread != nullptr; }
+    // Blocks until the worker has ended (finished() still follows).
+    void wait();
     // Once finished() has been delivered.
     const PrintOutcome &outcome() const { return m_outcome; }
 

@@ -136,7 +136,8 @@ QString PrintOutcomeText(const PrintOutcome &o)
             text += QLatin1Char('\n') + o.Error;
         return text;
     }
-    if (o.FailedPage > 0 && o.PageCount > 1) {
+    // A failed first page: nothing was printed, as with the page shown.
+    if (o.FailedPage > 1) {
         QString text = QStringLiteral("%1頁目（全%2頁）を印刷できませんでした。").arg(o.FailedPage).arg(o.PageCount);
         if (o.SentPages > 0)
             text += QStringLiteral("1～%1頁目は送りました。").arg(o.SentPages);
@@ -206,6 +207,12 @@ bool PrintAllPagesOnWorker(const PrintCommand &command, Canvas &printer, int pag
         tellUnlessComplete(told, outcome);
         if (done)
             done(outcome);
+    });
+    // The program ending meanwhile: the job being handed over goes out
+    // whole, and the worker is done with the printer before it goes.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, run, [run] {
+        run->cancel();
+        run->wait();
     });
     run->start();
     return true;

@@ -79,20 +79,28 @@ private slots:
     }
 
     // All pages of a list of three, one job each, into a queue that holds
-    // them to be counted; or stopped by the user after the second.
+    // them to be counted; stopped by the user after the second; or the
+    // queue removed as the last job went, which the check after the last
+    // job finds.
     void printAllPagesOrCancel_data()
     {
         QTest::addColumn<int>("cancelAfter");  // 0: not cancelled
-        QTest::addColumn<int>("jobs");
+        QTest::addColumn<bool>("removeAfterLast");
+        QTest::addColumn<int>("jobs");         // -1: not counted
         QTest::addColumn<QString>("message");
-        QTest::newRow("all pages") << 0 << 3 << QString();
-        QTest::newRow("cancelled after the second") << 2 << 2 << QStringLiteral("印刷を中止しました。\n全3頁のうち2頁を送りました。");
+        QTest::newRow("all pages") << 0 << false << 3 << QString();
+        QTest::newRow("cancelled after the second")
+            << 2 << false << 2 << QStringLiteral("印刷を中止しました。\n全3頁のうち2頁を送りました。");
+        QTest::newRow("queue removed after the last")
+            << 0 << true << -1
+            << QStringLiteral("プリンタが見つかりません。\nMELKOLISTHELD\n全3頁を送りましたが、印刷されないことがあります。");
     }
     void printAllPagesOrCancel()
     {
         if (!g_cups->running())
             QSKIP(qPrintable(QStringLiteral("no print server for this test: ") + g_cups->reason()));
         QFETCH(int, cancelAfter);
+        QFETCH(bool, removeAfterLast);
         QFETCH(int, jobs);
         QFETCH(QString, message);
         const QString queue = QStringLiteral("MELKOLISTHELD");
@@ -117,15 +125,18 @@ private slots:
         ResultList w;
         w.LayOutList();
         QCOMPARE(w.PText1(), QStringLiteral("(1/3)"));
-        PrintRun::SetStartHookForTests([cancelAfter](PrintRun &run) {
-            QObject::connect(&run, &PrintRun::pageSent, &run, [&run, cancelAfter](int page, int) {
+        PrintRun::SetStartHookForTests([=](PrintRun &run) {
+            QObject::connect(&run, &PrintRun::pageSent, &run, [&run, cancelAfter, removeAfterLast, queue](int page, int pages) {
                 if (page == cancelAfter)
                     run.cancel();
+                if (removeAfterLast && page == pages)
+                    g_cups->removeQueue(queue);
             }, Qt::DirectConnection);
         });
         Prompt::clearRecorded();
-        QCOMPARE(PrintAllAndWait(&w), cancelAfter == 0);
-        QCOMPARE(g_cups->jobCount(queue), jobs);
+        QCOMPARE(PrintAllAndWait(&w), message.isEmpty());
+        if (jobs >= 0)
+            QCOMPARE(g_cups->jobCount(queue), jobs);
         if (message.isEmpty()) {
             QVERIFY(Prompt::recordedMessages().isEmpty());
             return;
