@@ -8,11 +8,11 @@
 #include <QtTest>
 #include <QPrinter>
 
-#include "../tests/dialogs/support_cups.cpp"
+#include "support/support_cups.h"
 #include "support_record.h"
 
-#include "canvas/printer.h"
-#include "canvas/printjobs.h"
+#include "printing/printer.h"
+#include "printing/printjobs.h"
 #include "sheet/sheetdraw.h"
 #include "sheet/sheetpdf.h"
 #include "sheet/sheetstate.h"

@@ -9,15 +9,15 @@
 #include <QPrinter>
 #include <QPushButton>
 
-#include "dialogs/support_cups.h"
+#include "support/support_cups.h"
 #include "support_fixture.h"
-#include "canvas/printer.h"
-#include "canvas/printjobs.h"
-#include "dialogs/pageprint.h"
-#include "dialogs/prompt.h"
+#include "printing/printer.h"
+#include "printing/printjobs.h"
+#include "printing/pageprint.h"
+#include "widgets/prompt.h"
 #include "record/mdlmelko.h"
-#include "sheet/datasheet.h"
-#include "sheet/melsheet.h"
+#include "sheetpreview/datasheet.h"
+#include "sheetpreview/melsheet.h"
 
 namespace {
 CupsTestServer *g_cups = nullptr;
