@@ -323,9 +323,14 @@ bool FrmMelkoMa::confirmRowsKept()
             left << i;
     if (left.isEmpty())
         return true;
+    // A row inserted and not filled in ends the readings too, at its time
+    // or, once that is typed, at its level.
+    const Reading &end = r.Readings[size_t(qMin(gap, r.maxData()))];
+    const QString empty = end.LevelEmpty && (end.ElapsedTime != 0 || gap == 1) ? QStringLiteral("孔内水位")
+                                                                                : QStringLiteral("経過時間");
     const Prompt::Answer a = Prompt::message(
         this,
-        QStringLiteral("No.%1 の経過時間が空欄のため、次の行は保存されません。\r\n").arg(gap) + rowRuns(left) +
+        QStringLiteral("No.%1 の%2が空欄のため、次の行は保存されません。\r\n").arg(gap).arg(empty) + rowRuns(left) +
             QStringLiteral("\r\n\r\nこのまま保存しますか。\r\n「いいえ」を選ぶと No.%1 の行に戻ります。").arg(gap),
         WindowTitleText, Prompt::Buttons::YesNo, Prompt::Icon::Warning, 1);
     if (a == Prompt::Answer::Yes)
@@ -435,7 +440,7 @@ void FrmMelkoMa::UpdateUnitCaptions()
     // A row typed since the last evaluation is converted with the others:
     // rows left in the old unit would read as wrong times and flows.
     evaluateRecord();
-    if (r.ReadingCount <= 1)
+    if (qMax<int>(r.ReadingCount, LastUsedReading(r)) <= 1)
         return;
     // Once converted, the same values are not converted again by a later
     // caption update.
