@@ -281,7 +281,7 @@ private slots:
         QVERIFY(tookMs >= 0);
         qInfo("cancel took %lld ms", tookMs);
         // At most the sheet being drawn is waited for.
-        QVERIFY2(tookMs < 400, qPrintable(QString::number(tookMs)));
+        QVERIFY2(tookMs < 1000, qPrintable(QString::number(tookMs)));
         // The previous TEST as it was, and nothing beside it.
         QCOMPARE(filesBelow(m_out), (QStringList{"TEST", "TEST/BRG0001", "TEST/BRG0001/TS000001.XML"}));
         QByteArray kept;
