@@ -55,11 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     BoringTable borings = BoringTableFrom(shared);
     ReadBoringTable(borings, tablePath);
 
-    // The table is written back as the user left it: it reads back the same.
+    // The table is written back as the user left it: it reads back the same
+    // (unless it holds what code page 932 cannot: bytes that were no text).
     const QStringList lines = BoringTableLines(borings);
     FUZZ_CHECK(lines.size() == SourceRowCount);
     const QString back = FuzzWriteInput(QStringLiteral("CNTBRG2.DAT"), nullptr, 0);
-    if (WriteBoringTable(borings, back)) {
+    QString lost;
+    if (WriteBoringTable(borings, back, nullptr, &lost) && lost.isEmpty()) {
         BoringTable again = BoringTableFrom(shared);
         FUZZ_CHECK(ReadBoringTable(again, back));
         FUZZ_CHECK(BoringTableLines(again) == lines);

@@ -469,15 +469,24 @@ DeliveryResult WriteDelivery(const DeliveryPlan &plan, const AppSettings &settin
 
     // In place: the previous TEST aside, this one in, the previous one gone.
     const bool hadRoot = QFileInfo::exists(root);
+    // A folder that cannot be renamed is most often one another program
+    // holds open (a file manager, a viewer of one of its files).
+    auto cannotReplace = [&] {
+        const QString cause = DescribeFileFailure(root, QString(), true);
+        return folderError(root, QStringLiteral("TEST フォルダを置き換えられません（%1）")
+                                     .arg(cause == QLatin1String("ファイルを書き込めません")
+                                              ? QStringLiteral("使用中のファイルがあるか、名前を変えられません")
+                                              : cause));
+    };
     if (hadRoot && !QDir().rename(root, previous)) {
-        result.Error = folderError(root, QStringLiteral("TEST フォルダを置き換えられません（使用中のファイルがあります）"));
+        result.Error = cannotReplace();
         cleanUp();
         return result;
     }
     if (!QDir().rename(staging, root)) {
         if (hadRoot)
             QDir().rename(previous, root);
-        result.Error = folderError(root, QStringLiteral("TEST フォルダを置き換えられません"));
+        result.Error = cannotReplace();
         cleanUp();
         return result;
     }

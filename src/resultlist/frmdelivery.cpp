@@ -137,9 +137,21 @@ FrmDelivery::FrmDelivery(const ListSetup &setup, QWidget *parent) : QDialog(pare
     }
     QHeaderView *header = m_table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(ColMethodNote, QHeaderView::Interactive);
-    m_table->setColumnWidth(ColMethodNote, 160);
-    m_table->setMinimumWidth(900);
+    // The number boxes as wide as what they hold: degrees, minutes, seconds
+    // to four decimals, an elevation, coordinates to three.
+    const QFontMetrics fm(font());
+    const int digit = fm.horizontalAdvance(QLatin1Char('0'));
+    const struct {
+        int Column;
+        int Digits;
+    } widths[] = {{ColLatD, 4}, {ColLatM, 3}, {ColLatS, 9}, {ColLonD, 5}, {ColLonM, 3}, {ColLonS, 9},
+                  {ColElevation, 9}, {ColMethodNote, 18}, {ColLocalX, 12}, {ColLocalY, 12}, {ColLocalDL, 8}};
+    for (const auto &w : widths) {
+        header->setSectionResizeMode(w.Column, QHeaderView::Interactive);
+        const int title = fm.horizontalAdvance(m_table->horizontalHeaderItem(w.Column)->text());
+        m_table->setColumnWidth(w.Column, qMax(title, w.Digits * digit) + 12);
+    }
+    m_table->setMinimumWidth(1000);
     // Five series at most: the table shows them all.
     int height = header->sizeHint().height() + 2 * m_table->frameWidth()
                  + m_table->horizontalScrollBar()->sizeHint().height();
