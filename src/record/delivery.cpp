@@ -33,12 +33,6 @@ void takeHeaderNumbersAsShown(TestRecord &r)
     r.PipeTopHeight = shown(r.PipeTopHeight, "0.00");
 }
 
-QString quotedField(QString text)
-{
-    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 FileError folderError(const QString &path, const QString &description)
 {
     return FileError{path, description, QString()};
@@ -250,15 +244,15 @@ ListTable DeliveryListTable(const DeliveryPlan &plan, const ListSetup &setup, co
 QStringList DeliveryRecordLines(const DeliveryPlan &plan)
 {
     QStringList lines;
-    lines << QStringList{quotedField(QStringLiteral("ボーリング")), quotedField(QStringLiteral("試験")),
-                         quotedField(QStringLiteral("試験ファイル")), quotedField(QStringLiteral("地点名")),
-                         quotedField(QStringLiteral("透水係数(m/sec)"))}
+    lines << QStringList{QuotedField(QStringLiteral("ボーリング")), QuotedField(QStringLiteral("試験")),
+                         QuotedField(QStringLiteral("試験ファイル")), QuotedField(QStringLiteral("地点名")),
+                         QuotedField(QStringLiteral("透水係数(m/sec)"))}
                  .join(QLatin1Char(','));
     for (const DeliveryBoring &b : plan.Borings)
         for (const DeliveryTest &t : b.Tests)
-            lines << QStringList{quotedField(b.FolderName), quotedField(QFileInfo(t.XmlPath).completeBaseName()),
-                                 quotedField(QDir::toNativeSeparators(QFileInfo(t.SourcePath).absoluteFilePath())),
-                                 quotedField(t.Record.PointName), quotedField(t.Record.KText)}
+            lines << QStringList{QuotedField(b.FolderName), QuotedField(QFileInfo(t.XmlPath).completeBaseName()),
+                                 QuotedField(QDir::toNativeSeparators(QFileInfo(t.SourcePath).absoluteFilePath())),
+                                 QuotedField(t.Record.PointName), QuotedField(t.Record.KText)}
                          .join(QLatin1Char(','));
     return lines;
 }

@@ -10,13 +10,13 @@ namespace {
 constexpr int FirstBoringField = HyodaiField::LatitudeDegrees;
 constexpr int LastBoringField = HyodaiField::LocalDL;
 
-QString quotedField(QString text)
+}  // namespace
+
+QString QuotedField(QString text)
 {
     text.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
-
-}  // namespace
 
 bool IsBoringField(int hyodai) { return hyodai >= FirstBoringField && hyodai <= LastBoringField; }
 
@@ -68,12 +68,12 @@ QStringList BoringTableLines(const BoringTable &table)
     QStringList lines;
     for (const BoringEntry &e : table.Row) {
         QStringList f;
-        f << quotedField(e.Number > 0 ? QString::number(e.Number) : QString())
-          << quotedField(e.ExistingHole ? QStringLiteral("1") : QStringLiteral("0"));
+        f << QuotedField(e.Number > 0 ? QString::number(e.Number) : QString())
+          << QuotedField(e.ExistingHole ? QStringLiteral("1") : QStringLiteral("0"));
         for (int h = FirstBoringField; h <= LastBoringField; ++h)
-            f << quotedField(e.Place.Hyodai[h]);
+            f << QuotedField(e.Place.Hyodai[h]);
         for (const QString &code : e.Place.Code)
-            f << quotedField(code);
+            f << QuotedField(code);
         lines << f.join(QLatin1Char(','));
     }
     return lines;

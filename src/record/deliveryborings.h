@@ -32,6 +32,9 @@ struct BoringTable {
 };
 
 QString BoringTableFileName();  // "CNTBRG.DAT"
+// A text as a field of the program's data files: between double quotes, a
+// quote inside it doubled (as CNTLIST.DAT writes its texts).
+QString QuotedField(QString text);
 // The boring table that belongs to a set-up file: the same folder.
 QString BoringTablePathBeside(const QString &setupPath);
 

@@ -280,9 +280,10 @@ bool FrmDelivery::check()
     MelkoState &m = MdlMelko();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_plan = PlanDelivery(rows, QDir::fromNativeSeparators(m_output->text().trimmed()), m.Settings);
-    const ExchangeInfo info = DeliveryExchangeInfo(m.OrganisationName, ProgramFile(QStringLiteral("CSTEXCH.INI")));
-    const QVector<DeliveryFinding> findings = CheckDelivery(m_plan, info, DefaultOrganisationName());
+    m_info = DeliveryExchangeInfo(m.OrganisationName, ProgramFile(QStringLiteral("CSTEXCH.INI")));
+    m_found = CheckDelivery(m_plan, m_info, DefaultOrganisationName());
     QApplication::restoreOverrideCursor();
+    const QVector<DeliveryFinding> &findings = m_found;
     m_findings->clear();
     for (const DeliveryFinding &f : findings) {
         auto *item = new QTreeWidgetItem(
@@ -336,10 +337,7 @@ void FrmDelivery::make()
     if (!check())
         return;
     saveBorings();
-    MelkoState &m = MdlMelko();
-    const ExchangeInfo info = DeliveryExchangeInfo(m.OrganisationName, ProgramFile(QStringLiteral("CSTEXCH.INI")));
-    const QVector<DeliveryFinding> findings = CheckDelivery(m_plan, info, DefaultOrganisationName());
-    if (HasErrors(findings) && !m_ignoreErrors->isChecked()) {
+    if (HasErrors(m_found) && !m_ignoreErrors->isChecked()) {
         Prompt::message(this,
                         QStringLiteral("チェックでエラーが見つかったため、電子成果品を作成しません。\n"
                                        "内容を直すか、「エラーがあっても作成する」を選んでください。"),
@@ -351,7 +349,7 @@ void FrmDelivery::make()
                         Prompt::Buttons::Ok, Prompt::Icon::Information);
         return;
     }
-    if (!confirm(m_plan, findings))
+    if (!confirm(m_plan, m_found))
         return;
     started(m_plan);
     DeliveryHooks hooks = PdfHooks;
@@ -361,7 +359,8 @@ void FrmDelivery::make()
         return !m_cancel;
     };
     const DeliveryPlan plan = m_plan;
-    const AppSettings settings = m.Settings;
+    const ExchangeInfo info = m_info;
+    const AppSettings settings = MdlMelko().Settings;
     m_thread = QThread::create([this, plan, settings, info, hooks] {
         m_result = WriteDelivery(plan, settings, info, hooks);
     });
@@ -438,9 +437,7 @@ void FrmDelivery::tellResult()
                            .arg(root)
                            .arg(r.Written.size())
                            .arg(m_plan.TestCount());
-        MelkoState &m = MdlMelko();
-        const ExchangeInfo info = DeliveryExchangeInfo(m.OrganisationName, ProgramFile(QStringLiteral("CSTEXCH.INI")));
-        const QStringList omitted = omissionsOf(CheckDelivery(m_plan, info, DefaultOrganisationName()));
+        const QStringList omitted = omissionsOf(m_found);
         if (!omitted.isEmpty())
             text += QStringLiteral("\n\n次のものは電子成果品に入っていません。") + linesOf(omitted);
         text += QStringLiteral("\n\nフォルダを開きますか");

@@ -103,7 +103,9 @@ private:
     QProgressDialog *m_progress = nullptr;
     QThread *m_thread = nullptr;
     std::atomic<bool> m_cancel{false};
-    DeliveryPlan m_plan;
+    DeliveryPlan m_plan;                // of the last check
+    ExchangeInfo m_info;                // the survey's shared items at that check
+    QVector<DeliveryFinding> m_found;   // its findings
     DeliveryResult m_result;
     int m_reported = 0;
 };
