@@ -8,7 +8,7 @@
 // each boring's exchange document.
 #include "support.h"
 
-#include "record/delivery.h"
+#include "delivery/delivery.h"
 #include "record/testfile.h"
 
 #include <QDir>

@@ -5,9 +5,9 @@
 #include "readingsgrid.h"
 #include "canvas/canvas.h"
 #include "dialogs/dialogsentry.h"
-#include "dialogs/printerchoice.h"
-#include "dialogs/savepath.h"
-#include "dialogs/prompt.h"
+#include "printing/printerchoice.h"
+#include "widgets/savepath.h"
+#include "widgets/prompt.h"
 #include "exchange/exchangeentry.h"
 #include "record/evaluate.h"
 #include "record/mdlmelko.h"
@@ -16,8 +16,8 @@
 #include "record/readings.h"
 #include "record/tables.h"
 #include "record/testfile.h"
-#include "resultlist/resultlistentry.h"
-#include "sheet/datasheet.h"
+#include "listwindows/resultlistentry.h"
+#include "sheetpreview/datasheet.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -69,7 +69,7 @@ void FrmMelkoMa::NewRecord()
     TxbSikensya->setEditText(QString());
     TxbTdep[0]->setText(QStringLiteral("0.00"));
     TxbTdep[1]->setText(QStringLiteral("0.00"));
-    TxbPWL[1]->setText(QStringLiteral("0.066"));
+    TxbPWL[1]->setText(FormatNumber(DefaultHoleDiameter, QStringLiteral("0.000")));
     TxbPWL[2]->setText(QStringLiteral("0.000"));
     TxbPWL[5]->clear();
     TxbKyoukai[0]->clear();

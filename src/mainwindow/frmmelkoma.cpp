@@ -1,7 +1,7 @@
 #include "frmmelkoma.h"
 #include "readingsgrid.h"
 #include "canvas/canvas.h"
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "record/evaluate.h"
 #include "record/mdlmelko.h"
 #include "record/numfmt.h"

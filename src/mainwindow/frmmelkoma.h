@@ -10,7 +10,7 @@
 #include <memory>
 #include "history.h"
 #include "formwidgets.h"
-#include "record/readingsundo.h"
+#include "readingsin/readingsundo.h"
 
 class QComboBox;
 class QLineEdit;

@@ -2,7 +2,7 @@
 #include "frmmelkoma.h"
 #include "readingsgrid.h"
 #include "canvas/canvas.h"
-#include "dialogs/entrybox.h"
+#include "widgets/entrybox.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "record/delivery.h"
+#include "delivery/delivery.h"
 
 // A test file that passes the check: survey name, point name, tester, a
 // date; readings that give k. `top` is the top of its section.

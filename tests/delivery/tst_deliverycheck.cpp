@@ -2,8 +2,8 @@
 // characters the delivery rules keep out, and what a date is.
 #include <QtTest>
 
-#include "record/deliverycheck.h"
-#include "record/delivery.h"
+#include "delivery/deliverycheck.h"
+#include "delivery/delivery.h"
 #include "record/settings.h"
 #include "support_survey.h"
 

@@ -3,7 +3,7 @@
 // TEST/ afterwards is one whole delivery and no staging folder stays.
 #include <QtTest>
 
-#include "record/delivery.h"
+#include "delivery/delivery.h"
 #include "record/settings.h"
 #include "support_survey.h"
 

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "record/cp932.h"
-#include "record/delivery.h"
+#include "delivery/delivery.h"
 #include "record/exchangedtd.h"
 #include "record/newrecord.h"
 #include "record/settings.h"
