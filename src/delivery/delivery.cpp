@@ -72,6 +72,7 @@ QString DeliveryRecordName() { return QStringLiteral("DELIVERY.TXT"); }
 QString DeliveryStagingName() { return QStringLiteral(".TEST.new"); }
 QString DeliveryPreviousName() { return QStringLiteral(".TEST.old"); }
 QString DeliveryLockName() { return QStringLiteral(".TEST.lock"); }
+QString DeliveryDiscardName() { return QStringLiteral(".TEST.gone"); }
 QString DeliveryBusyText() { return QStringLiteral("別の電子成果品の作成がこのフォルダに書き込んでいます"); }
 
 int DeliveryPlan::TestCount() const
@@ -265,6 +266,7 @@ DeliveryResult WriteDelivery(const DeliveryPlan &plan, const AppSettings &settin
     const QString root = plan.RootPath;
     const QString staging = QDir(out).filePath(DeliveryStagingName());
     const QString previous = QDir(out).filePath(DeliveryPreviousName());
+    const QString discard = QDir(out).filePath(DeliveryDiscardName());
 
     const QFileInfo outInfo(out);
     if (outInfo.exists() && !outInfo.isDir()) {
@@ -308,10 +310,28 @@ DeliveryResult WriteDelivery(const DeliveryPlan &plan, const AppSettings &settin
         result.Error = folderError(staging, QStringLiteral("前回の作成途中のフォルダを削除できません"));
         return result;
     }
-    if (QFileInfo::exists(previous))
-        QDir(previous).removeRecursively();
+    for (const QString &gone : {previous, discard})
+        if (QFileInfo::exists(gone))
+            QDir(gone).removeRecursively();
 
-    auto cleanUp = [&] { QDir(staging).removeRecursively(); };
+    // The outcome is told before what it leaves behind is removed: a tree of
+    // some thousand files takes a while to delete, and the user waits for
+    // none of it.
+    bool replaced = false;
+    auto finish = [&] {
+        QString remove;
+        if (result.Complete()) {
+            if (replaced)
+                remove = previous;
+        } else if (QFileInfo::exists(staging)) {
+            remove = QDir().rename(staging, discard) ? discard : staging;
+        }
+        if (hooks.Decided)
+            hooks.Decided(result);
+        if (!remove.isEmpty())
+            QDir(remove).removeRecursively();
+        return result;
+    };
     if (!QDir().mkdir(staging)) {
         result.Error = folderError(out, unwritableFolderText(out));
         return result;
@@ -320,15 +340,13 @@ DeliveryResult WriteDelivery(const DeliveryPlan &plan, const AppSettings &settin
         const QString folder = staged(plan, staging, b.FolderPath);
         if (!QDir().mkdir(folder)) {
             result.Error = folderError(b.FolderPath, unwritableFolderText(staging));
-            cleanUp();
-            return result;
+            return finish();
         }
         FileError e;
         if (!WriteFileAtomic(QDir(folder).filePath(ExchangeDtdName()), ExchangeDtdBytes(), &e)) {
             result.Error = e;
             result.Error.Path = QDir(b.FolderPath).filePath(ExchangeDtdName());
-            cleanUp();
-            return result;
+            return finish();
         }
     }
 
@@ -443,26 +461,24 @@ DeliveryResult WriteDelivery(const DeliveryPlan &plan, const AppSettings &settin
             result.Error = s.Error;
     }
     if (!result.Complete()) {
-        cleanUp();
-        return result;
+        return finish();
     }
     {
         FileError e;
         if (!WriteTextLines(QDir(staging).filePath(DeliveryRecordName()), DeliveryRecordLines(plan), &e)) {
             e.Path = QDir(root).filePath(DeliveryRecordName());
             result.Error = e;
-            cleanUp();
-            return result;
+            return finish();
         }
     }
     if (hooks.Progress && !hooks.Progress(total, total, QString())) {
         result.Cancelled = true;
-        cleanUp();
-        return result;
+        return finish();
     }
 
     // In place: the previous TEST aside, this one in, the previous one gone.
     const bool hadRoot = QFileInfo::exists(root);
+    replaced = hadRoot;
     // A folder that cannot be renamed is most often one another program
     // holds open (a file manager, a viewer of one of its files).
     auto cannotReplace = [&] {
@@ -473,19 +489,17 @@ DeliveryResult WriteDelivery(const DeliveryPlan &plan, const AppSettings &settin
                                               : cause));
     };
     if (hadRoot && !QDir().rename(root, previous)) {
+        replaced = false;
         result.Error = cannotReplace();
-        cleanUp();
-        return result;
+        return finish();
     }
     if (!QDir().rename(staging, root)) {
         if (hadRoot)
             QDir().rename(previous, root);
+        replaced = false;
         result.Error = cannotReplace();
-        cleanUp();
-        return result;
+        return finish();
     }
-    if (hadRoot)
-        QDir(previous).removeRecursively();
 
     auto wrote = [&](const QString &path) {
         result.Written << path;
@@ -503,5 +517,5 @@ DeliveryResult WriteDelivery(const DeliveryPlan &plan, const AppSettings &settin
     if (withList)
         wrote(plan.ListPdfPath);
     wrote(QDir(root).filePath(DeliveryRecordName()));
-    return result;
+    return finish();
 }

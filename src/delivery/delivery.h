@@ -35,6 +35,7 @@ QString DeliveryRecordName();    // "DELIVERY.TXT"
 QString DeliveryStagingName();   // ".TEST.new"
 QString DeliveryPreviousName();  // ".TEST.old"
 QString DeliveryLockName();      // ".TEST.lock"
+QString DeliveryDiscardName();   // ".TEST.gone": a tree being thrown away
 
 struct DeliveryTest {
     QString SourcePath;  // the test file
@@ -97,6 +98,15 @@ ListTable DeliveryListTable(const DeliveryPlan &plan, const ListSetup &setup, co
 // source test file, point name, k.
 QStringList DeliveryRecordLines(const DeliveryPlan &plan);
 
+struct DeliveryResult {
+    QStringList Written;  // the files in TEST/, in order; empty unless complete
+    int TestsDone = 0;    // tests whose files were made
+    FileError Error;      // why the delivery could not be made; TEST/ is as before
+    bool Cancelled = false;
+    bool Busy = false;    // another delivery is writing into the same folder
+    bool Complete() const { return !Cancelled && !Error.isSet(); }
+};
+
 struct DeliveryHooks {
     // Draws the data sheet of a test as the bytes of a PDF file; empty, with
     // the reason in `error`, when it cannot. Called on workers, each call on
@@ -111,17 +121,14 @@ struct DeliveryHooks {
     std::function<bool(int done, int total, const QString &file)> Progress;
     // For each file of the delivery once it is in place, in order.
     std::function<void(const QString &path)> Written;
+    // Once the outcome is known and TEST/ is what it will stay: before the
+    // previous tree or the thrown-away one is deleted, which may take a
+    // while after a large delivery. WriteDelivery returns the same result
+    // once that is done.
+    std::function<void(const DeliveryResult &result)> Decided;
     int Threads = 0;  // 0: one worker per core
 };
 
-struct DeliveryResult {
-    QStringList Written;  // the files in TEST/, in order; empty unless complete
-    int TestsDone = 0;    // tests whose files were made
-    FileError Error;      // why the delivery could not be made; TEST/ is as before
-    bool Cancelled = false;
-    bool Busy = false;    // another delivery is writing into the same folder
-    bool Complete() const { return !Cancelled && !Error.isSet(); }
-};
 
 // The text a delivery refused for another one in the same folder is told.
 QString DeliveryBusyText();

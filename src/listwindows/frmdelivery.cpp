@@ -326,8 +326,9 @@ bool FrmDelivery::confirm(const DeliveryPlan &plan, const QVector<DeliveryFindin
 
 void FrmDelivery::make()
 {
+    // The thread of the last delivery may still be deleting what it left.
     if (m_thread)
-        return;
+        m_thread->wait();
     if (m_output->text().trimmed().isEmpty()) {
         Prompt::message(this, QStringLiteral("出力フォルダを指定してください。"), Title, Prompt::Buttons::Ok,
                         Prompt::Icon::Warning);
@@ -358,11 +359,18 @@ void FrmDelivery::make()
                                   Qt::QueuedConnection);
         return !m_cancel;
     };
+    // Told as soon as it is decided; the thread may then still delete the
+    // previous or the thrown-away tree.
+    hooks.Decided = [this](const DeliveryResult &result) {
+        QMetaObject::invokeMethod(this, [this, result] { decided(result); }, Qt::QueuedConnection);
+    };
     const DeliveryPlan plan = m_plan;
     const ExchangeInfo info = m_info;
     const AppSettings settings = MdlMelko().Settings;
+    m_told = false;
     m_thread = QThread::create([this, plan, settings, info, hooks] {
-        m_result = WriteDelivery(plan, settings, info, hooks);
+        const DeliveryResult result = WriteDelivery(plan, settings, info, hooks);
+        QMetaObject::invokeMethod(this, [this, result] { decided(result); }, Qt::QueuedConnection);
     });
     connect(m_thread, &QThread::finished, this, &FrmDelivery::ended);
     m_thread->start();
@@ -412,11 +420,12 @@ void FrmDelivery::cancelling()
     m_progress->setLabelText(QStringLiteral("中止しています"));
 }
 
-void FrmDelivery::ended()
+void FrmDelivery::decided(const DeliveryResult &result)
 {
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
+    if (m_told)
+        return;
+    m_told = true;
+    m_result = result;
     if (m_progress) {
         m_progress->close();
         m_progress->deleteLater();
@@ -426,6 +435,13 @@ void FrmDelivery::ended()
     emit deliveryEnded();
     if (m_result.Complete())
         accept();
+}
+
+void FrmDelivery::ended()
+{
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
 }
 
 void FrmDelivery::tellResult()
@@ -463,7 +479,7 @@ void FrmDelivery::tellResult()
 
 void FrmDelivery::closeEvent(QCloseEvent *e)
 {
-    if (m_thread) {
+    if (m_thread && !m_told) {
         e->ignore();
         return;
     }
@@ -472,7 +488,7 @@ void FrmDelivery::closeEvent(QCloseEvent *e)
 
 void FrmDelivery::reject()
 {
-    if (m_thread)
+    if (m_thread && !m_told)
         return;
     // The positions typed here are kept even when nothing was delivered.
     saveBorings();

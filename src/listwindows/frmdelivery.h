@@ -52,7 +52,7 @@ public:
     QPushButton *CmdMake() const { return m_make; }
     QProgressDialog *Progress() const { return m_progress; }  // while writing
     QVector<DeliveryRow> Rows() const;
-    bool Running() const { return m_thread != nullptr; }
+    bool Running() const { return m_thread != nullptr && !m_told; }
 
     // The files of the last delivery written or begun.
     const DeliveryResult &LastResult() const { return m_result; }
@@ -82,6 +82,7 @@ private:
     void started(const DeliveryPlan &plan);
     void progressed(int done, int total, const QString &file);
     void cancelling();
+    void decided(const DeliveryResult &result);
     void ended();
     void tellResult();
 
@@ -108,4 +109,5 @@ private:
     QVector<DeliveryFinding> m_found;   // its findings
     DeliveryResult m_result;
     int m_reported = 0;
+    bool m_told = true;  // the outcome of the last delivery has been told
 };

@@ -184,7 +184,16 @@ private slots:
             seen << done;
             return done < 2;
         };
+        // The user is told once TEST is settled, before the thrown-away tree is deleted.
+        const QMap<QString, QByteArray> testBefore = TreeOf(m_out + QStringLiteral("/TEST"));
+        int told = 0;
+        hooks.Decided = [&](const DeliveryResult &r) {
+            ++told;
+            QVERIFY(r.Cancelled);
+            QCOMPARE(TreeOf(m_out + QStringLiteral("/TEST")), testBefore);
+        };
         const DeliveryResult r = deliver(m_survey.Rows(), m_out, hooks);
+        QCOMPARE(told, 1);
         QVERIFY(r.Cancelled);
         QVERIFY(r.Written.isEmpty());
         QVERIFY(seen.contains(2));

@@ -282,8 +282,9 @@ private slots:
         qInfo("cancel took %lld ms", tookMs);
         // At most the sheet being drawn is waited for.
         QVERIFY2(tookMs < 1000, qPrintable(QString::number(tookMs)));
-        // The previous TEST as it was, and nothing beside it.
-        QCOMPARE(filesBelow(m_out), (QStringList{"TEST", "TEST/BRG0001", "TEST/BRG0001/TS000001.XML"}));
+        // The previous TEST as it was, and nothing beside it once the
+        // thrown-away tree is deleted.
+        QTRY_COMPARE(filesBelow(m_out), (QStringList{"TEST", "TEST/BRG0001", "TEST/BRG0001/TS000001.XML"}));
         QByteArray kept;
         QVERIFY(ReadFileBytes(m_out + "/TEST/BRG0001/TS000001.XML", &kept));
         QCOMPARE(kept, QByteArray("earlier"));
