@@ -122,9 +122,10 @@ void FrmMelkoMa::ShowRecord()
 void FrmMelkoMa::NewCommand()
 {
     // An unsaved test is offered for saving first, as on exit.
-    CommitFocusedEntry();
+    EntryCommit commit(this);
     if (!SaveChangesFirst())
         return;
+    commit.WentThrough();
     rec().OpenPath.clear();
     NewRecord();
     rec().TimeAxisMax = 100;
@@ -134,7 +135,7 @@ void FrmMelkoMa::NewCommand()
 
 void FrmMelkoMa::OpenCommand()
 {
-    CommitFocusedEntry();
+    EntryCommit commit(this);
     if (!SaveChangesFirst())
         return;
     Prompt::FileRequest request;
@@ -143,7 +144,8 @@ void FrmMelkoMa::OpenCommand()
     const Prompt::FileAnswer answer = Prompt::file(this, request);
     if (answer.Cancelled)
         return;
-    OpenTestFile(answer.Path);
+    if (OpenTestFile(answer.Path))
+        commit.WentThrough();
 }
 
 bool FrmMelkoMa::OpenTestFile(const QString &path)
@@ -171,7 +173,7 @@ bool FrmMelkoMa::OpenTestFile(const QString &path)
     RefreshGrid();
     // The box the user was in now shows the file: leaving it is no entry
     // (it would store a shown, rounded value over the one read).
-    if (QWidget *f = QApplication::focusWidget(); f && Grid->Index(f) >= 0)
+    if (QWidget *f = QWidget::focusWidget(); f && Grid->Index(f) >= 0)
         m_committed = f;
     focusWidget(TxbWName[1]);
     evaluateRecord();
@@ -214,15 +216,16 @@ bool FrmMelkoMa::writeRecord()
 
 void FrmMelkoMa::SaveCommand()
 {
-    CommitFocusedEntry();
+    EntryCommit commit(this);
     if (!confirmRowsKept())
         return;
     TestRecord &r = rec();
     if (!r.SavePath.isEmpty() && HasTestFileExtension(r.SavePath)) {
         evaluateRecord();
-        writeRecord();
-    } else {
-        saveAsChosen();
+        if (writeRecord())
+            commit.WentThrough();
+    } else if (saveAsChosen()) {
+        commit.WentThrough();
     }
 }
 
@@ -263,13 +266,12 @@ bool FrmMelkoMa::saveAsTo(const QString &path)
 
 void FrmMelkoMa::SaveAsCommand()
 {
-    CommitFocusedEntry();
-    if (!confirmRowsKept())
-        return;
-    saveAsChosen();
+    EntryCommit commit(this);
+    if (confirmRowsKept() && saveAsChosen())
+        commit.WentThrough();
 }
 
-void FrmMelkoMa::saveAsChosen()
+bool FrmMelkoMa::saveAsChosen()
 {
     TestRecord &r = rec();
     QString proposed = r.SavePath;
@@ -277,11 +279,12 @@ void FrmMelkoMa::saveAsChosen()
         proposed = WithTestFileExtension(proposed);
     const QString path = chooseSavePath(proposed, SaveAsFilter);
     if (path.isEmpty())
-        return;
+        return false;
     if (!saveAsTo(path))
-        return;
+        return false;
     ShowRecord();
     r.DataChanged = false;
+    return true;
 }
 
 namespace {
@@ -320,14 +323,20 @@ bool FrmMelkoMa::confirmRowsKept()
             left << i;
     if (left.isEmpty())
         return true;
+    // A row inserted and not filled in ends the readings too, at its time
+    // or, once that is typed, at its level.
+    const Reading &end = r.Readings[size_t(qMin(gap, r.maxData()))];
+    const QString empty = end.LevelEmpty && (end.ElapsedTime != 0 || gap == 1) ? QStringLiteral("孔内水位")
+                                                                                : QStringLiteral("経過時間");
     const Prompt::Answer a = Prompt::message(
         this,
-        QStringLiteral("No.%1 の経過時間が空欄のため、次の行は保存されません。\r\n").arg(gap) + rowRuns(left) +
+        QStringLiteral("No.%1 の%2が空欄のため、次の行は保存されません。\r\n").arg(gap).arg(empty) + rowRuns(left) +
             QStringLiteral("\r\n\r\nこのまま保存しますか。\r\n「いいえ」を選ぶと No.%1 の行に戻ります。").arg(gap),
         WindowTitleText, Prompt::Buttons::YesNo, Prompt::Icon::Warning, 1);
     if (a == Prompt::Answer::Yes)
         return true;
     Grid->ShowRow(gap);
+    m_before = EntryBefore();  // the user goes on in that row, as the grid shows it
     return false;
 }
 
@@ -368,7 +377,7 @@ bool FrmMelkoMa::SaveChangesFirst()
 
 bool FrmMelkoMa::ConfirmExit()
 {
-    CommitFocusedEntry();
+    EntryCommit commit(this);
     MelkoState &m = MdlMelko();
     TestRecord &r = m.Record;
     if (r.DataChanged) {
@@ -380,6 +389,7 @@ bool FrmMelkoMa::ConfirmExit()
         if (a != Prompt::Answer::Ok)
             return false;
     }
+    commit.WentThrough();
 
     // The settings file keeps the units last used.
     m.Settings.TimeUnit = r.TimeUnit;
@@ -430,7 +440,7 @@ void FrmMelkoMa::UpdateUnitCaptions()
     // A row typed since the last evaluation is converted with the others:
     // rows left in the old unit would read as wrong times and flows.
     evaluateRecord();
-    if (r.ReadingCount <= 1)
+    if (qMax<int>(r.ReadingCount, LastUsedReading(r)) <= 1)
         return;
     // Once converted, the same values are not converted again by a later
     // caption update.
@@ -464,9 +474,10 @@ void FrmMelkoMa::ResultListCommand()
     // The list window opens on a new record; a test typed and not yet saved
     // is offered for saving before, as on exit. The compilation itself reads
     // the listed files into a record of its own.
-    CommitFocusedEntry();
+    EntryCommit commit(this);
     if (!SaveChangesFirst())
         return;
+    commit.WentThrough();
     NewRecord();
     OpenResultListSetup(this);
 }

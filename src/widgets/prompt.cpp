@@ -2,8 +2,12 @@
 #include "record/places.h"
 #include "record/textfile.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QLayout>
+#include <QScreen>
 #include <QTreeView>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -30,6 +34,31 @@ QMessageBox::Icon qtIcon(Icon icon)
     case Icon::None: break;
     }
     return QMessageBox::NoIcon;
+}
+
+// A window manager draws the title in a font of its own, often bold, beside
+// the window's icon and its buttons; Qt sizes a box for its text and a title
+// in its own font, and under such a manager a title like "試験方法が違います。",
+// the only place where that box says why it asks, is cut in the middle.
+void KeepTitleWhole(QMessageBox &box)
+{
+    if (box.windowTitle().isEmpty())
+        return;
+    QFont font = box.font();
+    font.setBold(true);
+    if (font.pointSizeF() > 0 && font.pointSizeF() < 10)
+        font.setPointSizeF(10);
+    // Room for an icon, three buttons and the margins of a title bar.
+    const double dpi = box.logicalDpiX() > 0 ? box.logicalDpiX() : 96.0;
+    const int decoration = qRound(170 * dpi / 96.0);
+    int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + decoration;
+    if (const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen())
+        width = qMin(width, screen->availableGeometry().width() - 40);
+    auto *buttons = box.findChild<QDialogButtonBox *>();
+    if (!buttons || !box.layout())
+        return;
+    const QMargins m = box.layout()->contentsMargins();
+    buttons->setMinimumWidth(qMax(0, width - m.left() - m.right()));
 }
 }  // namespace
 
@@ -70,6 +99,7 @@ Answer message(QWidget *parent, const MessageRequest &request)
     }
     if (request.DefaultButton >= 0 && request.DefaultButton < buttons.size())
         box.setDefaultButton(buttons[request.DefaultButton].first);
+    KeepTitleWhole(box);
     box.exec();
     for (const auto &b : buttons)
         if (box.clickedButton() == b.first)

@@ -3,6 +3,7 @@
 // numbers rounded on every Open, long texts and long numbers.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include "support_window.h"
 #include "widgets/prompt.h"
@@ -158,6 +159,45 @@ private slots:
         QCOMPARE(rec().HoleDiameter, 0.066f);
         QCOMPARE(w->TxbPWL[3]->text(), QStringLiteral("0.85"));
         QCOMPARE(rec().PipeTopHeight, 0.85f);
+        QVERIFY(!rec().DataChanged);
+    }
+
+    // A header number the record holds with more digits than its box shows
+    // (not typed here) stays as it is when the user walks through the form;
+    // the distances walked through choose no aquifer class.
+    void passingThroughKeepsTheHeader_data()
+    {
+        QTest::addColumn<QString>("walk");
+        QTest::newRow("Enter down the form") << "enter";
+        QTest::newRow("clicks into every box") << "click";
+    }
+    void passingThroughKeepsTheHeader()
+    {
+        QFETCH(QString, walk);
+        fx.writeFile("h.CSE", TestFile(".066", ".85"));
+        open("h.CSE");
+        FocusOn(w->TxbKyoukai[0]);
+        TypeEnter("0.2");
+        TypeEnter("0.3");  // 4.5 D: "L'≧4D"
+        w->OptWR[0]->setChecked(true);  // the user's own choice
+        rec().PipeTopHeight = 0.455f;
+        rec().HoleDiameter = 0.0655f;
+        rec().DataChanged = false;
+        QLineEdit *boxes[] = {w->TxbTdep[0], w->TxbTdep[1], w->TxbPWL[1], w->TxbPWL[3], w->TxbPWL[2],
+                              w->TxbKyoukai[0], w->TxbKyoukai[1]};
+        if (walk == "enter") {
+            FocusOn(w->TxbTdep[0]);
+            for (int i = 0; i < 7; ++i)
+                Enter();
+        } else {
+            for (QLineEdit *b : boxes)
+                QTest::mouseClick(b, Qt::LeftButton);
+            FocusOn(w->TxbWName[0]);
+        }
+        QCOMPARE(rec().PipeTopHeight, 0.455f);
+        QCOMPARE(rec().HoleDiameter, 0.0655f);
+        QCOMPARE(int(rec().AquiferClass), 0);
+        QVERIFY(w->OptWR[0]->isChecked());
         QVERIFY(!rec().DataChanged);
     }
 

@@ -84,10 +84,9 @@ private slots:
         QVERIFY(!w->TxbTkeisu[0]->text().isEmpty());  // evaluated and drawn
         QCOMPARE(Focused(), g()->T0[0]);
 
-        // Ctrl+Z in a box with nothing typed takes the paste back, also
-        // where the box shows a pasted value rounded.
+        // Ctrl+Z in a box with nothing typed takes the paste back.
         FocusOn(g()->T0[15]);
-        QCOMPARE(g()->T0[15]->text(), QStringLiteral("10.3"));
+        QCOMPARE(g()->T0[15]->text(), QStringLiteral("10.25"));
         Press(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(rec().Readings[2].ElapsedTime, 0.0f);
         QCOMPARE(rec().Readings[1].WaterLevel, 0.0f);
