@@ -150,6 +150,21 @@ struct Canvas::FontMeasures {
 
 Canvas::~Canvas() = default;
 
+void ProgramRawFonts::clear()
+{
+    m_bases.clear();
+    m_sized.clear();
+}
+
+void Canvas::ReleaseFonts()
+{
+    m_current = nullptr;
+    m_measures.reset();
+    m_rawFonts.clear();
+    m_fontCache = QFont();
+    m_fontValid = false;
+}
+
 double Canvas::unitPixels(int mode) const
 {
     const double dpi = dotsPerInch();
