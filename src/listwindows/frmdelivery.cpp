@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
@@ -388,8 +389,13 @@ void FrmDelivery::started(const DeliveryPlan &plan)
     m_progress->setMinimumDuration(0);
     m_progress->setAutoReset(false);
     m_progress->setAutoClose(false);
+    // The bar is set directly: QProgressDialog::setValue on a modal dialog
+    // runs the event loop, where the outcome may arrive and close it.
+    m_progressBar = new QProgressBar(m_progress);
+    m_progressBar->setRange(0, plan.TestCount());
+    m_progressBar->setValue(0);
+    m_progress->setBar(m_progressBar);
     connect(m_progress, &QProgressDialog::canceled, this, &FrmDelivery::cancelling);
-    m_progress->setValue(0);
     m_progress->show();
 }
 
@@ -397,7 +403,7 @@ void FrmDelivery::progressed(int done, int total, const QString &file)
 {
     if (!m_progress || m_cancel)
         return;
-    m_progress->setValue(done);
+    m_progressBar->setValue(done);
     m_progress->setLabelText(file.isEmpty() ? QStringLiteral("試験 %1 / %2").arg(done).arg(total)
                                             : QStringLiteral("試験 %1 / %2\n%3").arg(done).arg(total).arg(
                                                   QDir::toNativeSeparators(file)));
@@ -416,8 +422,10 @@ void FrmDelivery::cancelling()
         return;
     m_cancel = true;
     // The window stays until the workers have stopped.
-    m_progress->show();
-    m_progress->setLabelText(QStringLiteral("中止しています"));
+    if (m_progress) {
+        m_progress->show();
+        m_progress->setLabelText(QStringLiteral("中止しています"));
+    }
 }
 
 void FrmDelivery::decided(const DeliveryResult &result)
@@ -430,6 +438,7 @@ void FrmDelivery::decided(const DeliveryResult &result)
         m_progress->close();
         m_progress->deleteLater();
         m_progress = nullptr;
+        m_progressBar = nullptr;
     }
     tellResult();
     emit deliveryEnded();

@@ -16,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QProgressBar;
 class QProgressDialog;
 class QPushButton;
 class QSpinBox;
@@ -102,6 +103,7 @@ private:
     QPushButton *m_make = nullptr;
     QPushButton *m_close = nullptr;
     QProgressDialog *m_progress = nullptr;
+    QProgressBar *m_progressBar = nullptr;  // the dialog's bar
     QThread *m_thread = nullptr;
     std::atomic<bool> m_cancel{false};
     DeliveryPlan m_plan;                // of the last check
