@@ -15,9 +15,11 @@ run_pkgs="make cmake ninja-build g++ qt6-base-dev libgl-dev libcups2-dev qt6-tra
   fonts-ipafont-gothic fonts-ipafont-mincho"
 # The tests run headless (Qt's offscreen platform). They read PDF files with
 # poppler, print to a private print server with a PDF printer, check the
-# XML files with xmllint, and check the installed menu entry and file types.
+# XML files with xmllint, and check the installed menu entry and file types;
+# clang with libFuzzer builds the fuzz targets CI builds.
 test_pkgs="poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
-  libxml2-utils shared-mime-info desktop-file-utils"
+  libxml2-utils shared-mime-info desktop-file-utils
+  clang-14 libclang-rt-14-dev"
 # cpack's dependency list needs file (through dpkg-shlibdeps); lintian
 # checks the package.
 deb_pkgs="dpkg-dev file lintian"

@@ -3,9 +3,11 @@
 // the two print commands.
 // Its name and those of its controls: docs/glossary.md.
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "resultlist/listpage.h"
+#include "printing/pageprint.h"
 
 class ImageCanvas;
 class QLineEdit;
@@ -28,7 +30,9 @@ public:
     void PreviousPage();   // "前ページ(&B)"
     void NextPage();       // "次ページ(&N)"
     bool PrintShownPage(); // "表示頁印刷(&P)"; false when the printer failed
-    bool PrintAllPages();  // "全頁印刷(&A)"
+    // "全頁印刷(&A)": prints on a worker and returns at once (false when
+    // another print runs); `done` learns whether every page was handed over.
+    bool PrintAllPages(std::function<void(bool printed)> done = {});
     void SavePdf();        // "ＰＤＦ保存(&F)": all pages into one PDF file
 
     const ListPageState &PageState() const { return m_page; }
@@ -42,7 +46,9 @@ protected:
 private:
     void showPage();
     void previewValues();
-    bool printPage();
+    void printerValues();
+    float printedPageLeft() const;
+    PrintCommand printCommand();
 
     std::unique_ptr<ImageCanvas> m_canvas;
     QPushButton *m_buttons[6] = {};
