@@ -18,6 +18,7 @@
 #include "record/testfile.h"
 #include "listwindows/resultlistentry.h"
 #include "sheetpreview/datasheet.h"
+#include "sheetpreview/sheetpdfsave.h"
 
 #include <QApplication>
 #include <QComboBox>
