@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace {
@@ -61,7 +62,7 @@ void FrmMelkoMa::NewRecord()
     const QDate today = QDate::currentDate();
     ResetForNewRecord(r, m.Settings.MaxData, today);
     // The record is new; what follows only shows it.
-    r.Loading = true;
+    const QScopedValueRollback<bool> showing(m_showing, true);
     SetWindowTitleText();
 
     TxbSikenbi->setText(NewRecordDate(today));
@@ -79,17 +80,15 @@ void FrmMelkoMa::NewRecord()
 
     Grid->ShowNewRecord();
     // The boxes filled above stored themselves and marked the record changed.
-    r.Loading = false;
     r.DataChanged = false;
 }
 
 void FrmMelkoMa::ShowRecord()
 {
-    TestRecord &r = rec();
-    r.Loading = true;
+    const QScopedValueRollback<bool> showing(m_showing, true);
     SetWindowTitleText();
     // Copies first: every text set below stores itself through its change event.
-    const TestRecord shown = r;
+    const TestRecord shown = rec();
     TxbWName[0]->setEditText(shown.SurveyName);
     TxbWName[1]->setEditText(shown.PointName);
     TxbSikenbi->setText(shown.TestDate);
@@ -114,7 +113,6 @@ void FrmMelkoMa::ShowRecord()
     OptHkTime[shown.EquilibriumTiming == 1 ? 1 : 0]->setChecked(true);
     OptTani[qBound(0, int(shown.QuantityUnit), 2)]->setChecked(true);
     OptTani[qBound(0, int(shown.TimeUnit), 1) + 3]->setChecked(true);
-    r.Loading = false;
 }
 
 // --- New, Open, Save, Save As -------------------------------------------------

@@ -205,6 +205,11 @@ private:
 
     // EvaluateTest on the record, the grid following the count.
     void evaluateRecord();
+    // Set while the window fills its fields from the record (the start, a
+    // new record, one shown after Open or Save As): the change events and
+    // button clicks that this runs store what they show and evaluate
+    // nothing, the grid's included.
+    bool m_showing = false;
 
     // units and files (filecommands.cpp)
     void unitClick(int i);

@@ -406,7 +406,6 @@ void FrmTorikomi::updatePreview()
 
     m_result = ImportLoggerLines(m_lines, s);
     m_preview = m_record;
-    m_preview.Loading = false;
     ReplaceReadings(m_preview, m_result.Readings);
     EvaluateTest(m_preview, m_settings);
 

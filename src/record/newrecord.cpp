@@ -24,6 +24,5 @@ void ResetForNewRecord(TestRecord &rec, int maxData, const QDate &today)
     rec.LevelAxisTop = rec.LevelAxisBottom = 0;
     rec.ReadingCount = 1;
     rec.SavePath.clear();
-    rec.Loading = false;
     rec.DataChanged = false;
 }

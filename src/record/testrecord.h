@@ -58,7 +58,6 @@ struct TestRecord {
 
     // Bookkeeping
     bool DataChanged = false;
-    bool Loading = false;
     QString SavePath;
     QString OpenPath;
     QString TitleName = QStringLiteral("新規データ");
