@@ -90,7 +90,6 @@ bool ReadDeliveryTest(const QString &path, const AppSettings &settings, TestReco
     if (ReadTestFile(rec) != ReadResult::Ok)
         return false;
     takeHeaderNumbersAsShown(rec);
-    rec.TitleName = path;
     rec.SavePath = path;
     EvaluateTest(rec, settings);
     return true;

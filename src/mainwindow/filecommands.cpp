@@ -63,6 +63,7 @@ void FrmMelkoMa::NewRecord()
     ResetForNewRecord(r, m.Settings.MaxData, today);
     // The record is new; what follows only shows it.
     const QScopedValueRollback<bool> showing(m_showing, true);
+    TitleName = NewRecordTitle;
     SetWindowTitleText();
 
     TxbSikenbi->setText(NewRecordDate(today));
@@ -164,7 +165,7 @@ bool FrmMelkoMa::OpenTestFile(const QString &path)
     NewRecord();
     TestRecord &r = m.Record;
     r = read;
-    r.TitleName = r.OpenPath;
+    TitleName = r.OpenPath;
     r.SavePath = r.OpenPath;
     ShowRecord();
     Grid->RowOffset = 0;
@@ -258,7 +259,7 @@ bool FrmMelkoMa::saveAsTo(const QString &path)
         r.SavePath = previous;
         return false;
     }
-    r.TitleName = r.SavePath;
+    TitleName = r.SavePath;
     return true;
 }
 
@@ -348,7 +349,7 @@ bool FrmMelkoMa::SaveChangesFirst()
         return true;
     const Prompt::Answer a = Prompt::message(
         this,
-        QStringLiteral("ファイル ") + r.TitleName + QStringLiteral(" の内容が変更されています。") +
+        QStringLiteral("ファイル ") + TitleName + QStringLiteral(" の内容が変更されています。") +
             QStringLiteral("\r\n\r\n") + QStringLiteral("変更を保存しますか。"),
         WindowTitleText, Prompt::Buttons::YesNoCancel, Prompt::Icon::Warning);
     if (a == Prompt::Answer::Cancel)

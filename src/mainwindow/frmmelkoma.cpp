@@ -23,6 +23,7 @@
 #include <cmath>
 
 const QString WindowTitleText = QStringLiteral("透水試験（定常法）");
+const QString NewRecordTitle = QStringLiteral("新規データ");
 
 namespace {
 double screenDpi()
@@ -63,7 +64,7 @@ FrmMelkoMa::FrmMelkoMa(QWidget *parent) : QMainWindow(parent), m_tw(screenDpi())
         historyBoxes[list]->setEditText(QString());
     }
 
-    rec.TitleName = QStringLiteral("新規データ");
+    TitleName = NewRecordTitle;
     Grid->ToTop();
     rec.OpenPath.clear();
     rec.SavePath.clear();
@@ -144,7 +145,7 @@ Canvas *FrmMelkoMa::GraphCanvas() const
 
 void FrmMelkoMa::SetWindowTitleText()
 {
-    setWindowTitle(WindowTitleText + QStringLiteral(" - ") + MdlMelko().Record.TitleName);
+    setWindowTitle(WindowTitleText + QStringLiteral(" - ") + TitleName);
 }
 
 // --- events -----------------------------------------------------------------

@@ -34,6 +34,8 @@ class ReadingsGrid;
 
 // "透水試験（定常法）": the window's caption, and the title of its messages.
 extern const QString WindowTitleText;
+// "新規データ": the title of a test not yet read from or saved to a file.
+extern const QString NewRecordTitle;
 
 class FrmMelkoMa : public QMainWindow {
     Q_OBJECT
@@ -123,6 +125,9 @@ public:
 
     // --- window values
     HistoryLists History;
+    // What the caption and the save question name the test by: the file it
+    // was opened from or last saved to, else NewRecordTitle.
+    QString TitleName = NewRecordTitle;
 
     // The canvas DrawGraph draws on: Picture1's, unless a test puts its own.
     Canvas *GraphCanvas() const;

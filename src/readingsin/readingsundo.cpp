@@ -10,7 +10,7 @@ void ReadingsUndo::Remember(const TestRecord &before)
 void ReadingsUndo::Commit(const TestRecord &after)
 {
     m_after = after.Readings;
-    m_title = after.TitleName;
+    m_savePath = after.SavePath;
     m_valid = true;
 }
 
@@ -35,7 +35,7 @@ bool ReadingsUndo::sameReadings(const std::vector<Reading> &a, const std::vector
 
 bool ReadingsUndo::Available(const TestRecord &rec) const
 {
-    return m_valid && rec.TitleName == m_title && sameReadings(rec.Readings, m_after);
+    return m_valid && rec.SavePath == m_savePath && sameReadings(rec.Readings, m_after);
 }
 
 bool ReadingsUndo::Restore(TestRecord &rec)

@@ -26,5 +26,5 @@ private:
     std::vector<Reading> m_before;
     qint16 m_countBefore = 1;
     std::vector<Reading> m_after;
-    QString m_title;  // the record the step belongs to
+    QString m_savePath;  // the record the step belongs to: its file, empty for a new one
 };

@@ -60,7 +60,6 @@ struct TestRecord {
     bool DataChanged = false;
     QString SavePath;
     QString OpenPath;
-    QString TitleName = QStringLiteral("新規データ");
     qint16 PrevTimeUnit = 0;
     qint16 PrevQuantityUnit = 2;
 
