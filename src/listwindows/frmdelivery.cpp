@@ -397,10 +397,12 @@ void FrmDelivery::progressed(int done, int total, const QString &file)
 {
     if (!m_progress || m_cancel)
         return;
-    m_progress->setValue(done);
+    // The label first: a modal progress window lets events through while it
+    // takes its value, and the delivery may end and close it in between.
     m_progress->setLabelText(file.isEmpty() ? QStringLiteral("試験 %1 / %2").arg(done).arg(total)
                                             : QStringLiteral("試験 %1 / %2\n%3").arg(done).arg(total).arg(
                                                   QDir::toNativeSeparators(file)));
+    m_progress->setValue(done);
     if (done > m_reported) {
         m_reported = done;
         emit testWritten(done);
