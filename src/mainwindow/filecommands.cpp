@@ -165,6 +165,9 @@ bool FrmMelkoMa::OpenTestFile(const QString &path)
     NewRecord();
     TestRecord &r = m.Record;
     r = read;
+    // The readings are in the file's units: nothing to convert them from.
+    m_prevTimeUnit = r.TimeUnit;
+    m_prevQuantityUnit = r.QuantityUnit;
     TitleName = r.OpenPath;
     r.SavePath = r.OpenPath;
     ShowRecord();
@@ -411,8 +414,8 @@ void FrmMelkoMa::unitClick(int i)
 {
     MelkoState &m = MdlMelko();
     TestRecord &r = m.Record;
-    r.PrevQuantityUnit = r.QuantityUnit;
-    r.PrevTimeUnit = r.TimeUnit;
+    m_prevQuantityUnit = r.QuantityUnit;
+    m_prevTimeUnit = r.TimeUnit;
     if (i < 3)
         r.QuantityUnit = qint16(i);
     else
@@ -443,7 +446,9 @@ void FrmMelkoMa::UpdateUnitCaptions()
         return;
     // Once converted, the same values are not converted again by a later
     // caption update.
-    ConvertReadingUnits(r);
+    ConvertReadingUnits(r, m_prevTimeUnit, m_prevQuantityUnit);
+    m_prevTimeUnit = r.TimeUnit;
+    m_prevQuantityUnit = r.QuantityUnit;
     RefreshGrid();
 }
 

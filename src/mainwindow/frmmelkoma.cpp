@@ -80,8 +80,8 @@ FrmMelkoMa::FrmMelkoMa(QWidget *parent) : QMainWindow(parent), m_tw(screenDpi())
         // The record starts in the units the settings file kept.
         rec.QuantityUnit = qBound(qint16(0), m.Settings.QuantityUnit, qint16(2));
         rec.TimeUnit = qBound(qint16(0), m.Settings.TimeUnit, qint16(1));
-        rec.PrevQuantityUnit = rec.QuantityUnit;
-        rec.PrevTimeUnit = rec.TimeUnit;
+        m_prevQuantityUnit = rec.QuantityUnit;
+        m_prevTimeUnit = rec.TimeUnit;
         OptTani[rec.QuantityUnit]->setChecked(true);
         OptTani[rec.TimeUnit + 3]->setChecked(true);
         OptJGSver[m.Settings.SheetVersion == 1 ? 1 : 0]->setChecked(true);

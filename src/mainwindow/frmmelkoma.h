@@ -218,6 +218,10 @@ private:
 
     // units and files (filecommands.cpp)
     void unitClick(int i);
+    // The units before the last unit click: the readings are converted from
+    // them. Once converted, and for a test just read, the record's own.
+    qint16 m_prevTimeUnit = 0;
+    qint16 m_prevQuantityUnit = 2;
     bool writeRecord();
     bool saveAsTo(const QString &path);
     bool saveAsChosen();  // true once saved

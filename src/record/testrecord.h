@@ -60,8 +60,6 @@ struct TestRecord {
     bool DataChanged = false;
     QString SavePath;
     QString OpenPath;
-    qint16 PrevTimeUnit = 0;
-    qint16 PrevQuantityUnit = 2;
 
     int maxData() const { return int(Readings.size()) - 1; }
 };
