@@ -2,8 +2,9 @@
 // The main window FrmMelkoMa: the header fields of the test, the readings
 // grid, the h–t graph with s0 and k, the unit and form choices, the menus
 // and the toolbar. The record itself lives in MdlMelko(); the window keeps
-// only the history lists, and its grid (readingsgrid.h) where it stands over
-// the readings.
+// only its own values (the history lists, the title name, the units the
+// readings are converted from, whether it is showing a record), and its
+// grid (readingsgrid.h) where it stands over the readings.
 // The names of its controls (TxbSikenbi, OptHkTime …) are explained in
 // docs/glossary.md.
 #include <QMainWindow>
