@@ -19,20 +19,6 @@
 
 namespace {
 
-// The main window shows these header numbers through their patterns and
-// keeps what it shows, so an opened test computes with those values.
-void takeHeaderNumbersAsShown(TestRecord &r)
-{
-    auto shown = [](float v, const char *pattern) {
-        return float(LeadingNumber(FormatNumber(v, QString::fromLatin1(pattern))));
-    };
-    r.SectionDepth[0] = shown(r.SectionDepth[0], "0.00");
-    r.SectionDepth[1] = shown(r.SectionDepth[1], "0.00");
-    r.HoleDiameter = shown(r.HoleDiameter, "0.000");
-    r.EquilibriumLevel = shown(r.EquilibriumLevel, "0.000");
-    r.PipeTopHeight = shown(r.PipeTopHeight, "0.00");
-}
-
 FileError folderError(const QString &path, const QString &description)
 {
     return FileError{path, description, QString()};
@@ -89,7 +75,6 @@ bool ReadDeliveryTest(const QString &path, const AppSettings &settings, TestReco
     rec.OpenPath = path;
     if (ReadTestFile(rec) != ReadResult::Ok)
         return false;
-    takeHeaderNumbersAsShown(rec);
     rec.SavePath = path;
     EvaluateTest(rec, settings);
     return true;

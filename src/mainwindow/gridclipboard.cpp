@@ -163,6 +163,16 @@ void ReadingsGrid::PasteText(int row, int column, const QString &text)
         Prompt::message(window(),
                         QStringLiteral("%1行目には経過時間がないため、%1行目から後の水位は貼り付けていません。").arg(out.StopRow),
                         WindowTitleText, Prompt::Buttons::Ok, Prompt::Icon::Information);
+    } else if (out.Stop == PasteOutcome::NoNumber) {
+        Prompt::message(window(),
+                        QStringLiteral("%1行目の「%2」は数値ではないため、%1行目から後は貼り付けていません。")
+                            .arg(out.StopRow)
+                            .arg(out.StopText.left(40)),
+                        WindowTitleText, Prompt::Buttons::Ok, Prompt::Icon::Information);
+    } else if (out.Stop == PasteOutcome::NotFinite) {
+        Prompt::message(window(),
+                        QStringLiteral("%1行目の流量または全流量が大きすぎるため、%1行目から後は貼り付けていません。").arg(out.StopRow),
+                        WindowTitleText, Prompt::Buttons::Ok, Prompt::Icon::Information);
     }
 
     // The first level steps against the test method, asked once.

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "datasheet.h"
+#include "sheetpdfsave.h"
 #include "sheet/sheetdraw.h"
 #include "canvas/canvas.h"
 #include "record/previewcaptions.h"

@@ -16,19 +16,20 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QProgressBar;
 class QProgressDialog;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class QTreeWidget;
 
-class FrmDelivery : public QDialog {
+class DeliveryDialog : public QDialog {
     Q_OBJECT
 public:
     // `setup` as the set-up window's boxes show it now; the borings come
     // from "CNTBRG.DAT" beside "CNTLIST.DAT" (or "CSTEXCH.INI" the first time).
-    explicit FrmDelivery(const ListSetup &setup, QWidget *parent = nullptr);
-    ~FrmDelivery() override;
+    explicit DeliveryDialog(const ListSetup &setup, QWidget *parent = nullptr);
+    ~DeliveryDialog() override;
 
     // The columns of the boring table.
     enum Column {
@@ -102,6 +103,7 @@ private:
     QPushButton *m_make = nullptr;
     QPushButton *m_close = nullptr;
     QProgressDialog *m_progress = nullptr;
+    QProgressBar *m_progressBar = nullptr;  // the dialog's bar
     QThread *m_thread = nullptr;
     std::atomic<bool> m_cancel{false};
     DeliveryPlan m_plan;                // of the last check
