@@ -37,7 +37,8 @@ StagedOptions StageOptions(const AppSettings &s)
 {
     StagedOptions o;
     eachEditedOption(s, o, [](const auto &live, auto &staged) {
-        // A width kept with decimals is edited as the whole number it prints as.
+        // A width kept with decimals (a settings file written by hand) is
+        // edited as a whole number.
         if constexpr (std::is_integral_v<std::decay_t<decltype(staged)>>
                       && std::is_floating_point_v<std::decay_t<decltype(live)>>)
             staged = WholeOption(live);
