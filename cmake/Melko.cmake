@@ -21,11 +21,25 @@ function(melko_share_pch target group)
   endif()
 endfunction()
 
+# A facility that differs between the platforms has one file per side:
+# name_unix.cpp and name_win.cpp. melko_platform_sources(list) keeps the side
+# of the platform being built for and drops the other.
+function(melko_platform_sources var)
+  if(WIN32)
+    list(FILTER ${var} EXCLUDE REGEX "_unix\\.cpp$")
+  else()
+    list(FILTER ${var} EXCLUDE REGEX "_win\\.cpp$")
+  endif()
+  set(${var} ${${var}} PARENT_SCOPE)
+endfunction()
+
 # melko_module(name deps...): builds src/<name>/*.cpp into the static library
 # melko_<name>. A folder without sources yet becomes an interface library.
 function(melko_module name)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp ${CMAKE_SOURCE_DIR}/src/${name}/*.h)
   file(GLOB _cpp CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp)
+  melko_platform_sources(_src)
+  melko_platform_sources(_cpp)
   if(_cpp)
     add_library(melko_${name} STATIC ${_src})
     target_include_directories(melko_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
