@@ -5,6 +5,9 @@
 #include <windows.h>
 
 namespace {
+// Not in every edition of the system's headers.
+constexpr DWORD DiskQuotaExceeded = 1295;
+
 struct CodeCause {
     DWORD code;
     FileCause cause;
@@ -18,7 +21,7 @@ const CodeCause Causes[] = {
     {ERROR_BAD_NETPATH, FileCause::Missing},
     {ERROR_DISK_FULL, FileCause::DiskFull},
     {ERROR_HANDLE_DISK_FULL, FileCause::DiskFull},
-    {ERROR_DISK_QUOTA_EXCEEDED, FileCause::QuotaFull},
+    {DiskQuotaExceeded, FileCause::QuotaFull},
     {ERROR_NOT_ENOUGH_QUOTA, FileCause::QuotaFull},
     {ERROR_FILE_TOO_LARGE, FileCause::TooLarge},
     {ERROR_FILENAME_EXCED_RANGE, FileCause::NameTooLong},
