@@ -85,6 +85,7 @@ endif()
 
 function(melko_tests folder lib)
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
+  melko_platform_sources(_tests)
   file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/support_*.cpp)
   melko_platform_sources(_support)
   set(_defs

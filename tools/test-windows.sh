@@ -34,7 +34,8 @@ printf '[Paths]\r\nPrefix = %s\r\nTranslations = %s\r\n' "$(winpath "$qt" | tr '
 export WINEPREFIX="$build/wine"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export LANG=ja_JP.UTF-8
+# File names reach Linux in UTF-8 only in a UTF-8 locale that exists here.
+export LC_ALL=C.UTF-8
 mingw_gcc=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 mingw_lib=$(cd "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")" && pwd)
 export WINEPATH="$(winpath "$qt/bin");$(winpath "$mingw_gcc");$(winpath "$mingw_lib")"
@@ -49,17 +50,27 @@ if [ ! -d "$WINEPREFIX" ]; then
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   wineserver -w
 fi
+exclusions=$here/tests/windows/not-on-windows.txt
 ls "$tests"/*.exe | xargs -P "$jobs" -I{} sh -c '
-  exe="$1"; name=$(basename "$exe" .exe); log="$2/$name.txt"
+  exe="$1"; name=$(basename "$exe" .exe); log="$2/$name.txt"; logs="$2"
+  excluded=$(grep "^$name " "$4" | cut -d" " -f2 | tr "\n" " ")
+  case " $excluded " in *" * "*) echo excluded > "$logs/$name.rc"; exit 0 ;; esac
+  functions=""
+  if [ -n "$excluded" ]; then
+    for f in $(wine "$exe" -functions 2>/dev/null | tr -d "\r" | sed "s/()\$//"); do
+      case " $excluded " in *" $f "*) ;; *) functions="$functions $f" ;; esac
+    done
+  fi
   # A Qt Test log to stdout is lost under Wine: it goes to a file.
-  timeout "$3" wine "$exe" -o "$(printf "Z:%s" "$log" | tr / "\\\\")",txt >"$2/$name.out" 2>&1
-  echo $? > "$2/$name.rc"' _ {} "$logs" "$timeout_s"
+  timeout "$3" wine "$exe" -o "$(printf "Z:%s" "$log" | tr / "\\\\")",txt $functions >"$logs/$name.out" 2>&1
+  echo $? > "$logs/$name.rc"' _ {} "$logs" "$timeout_s" "$exclusions"
 wineserver -k 2>/dev/null
 elapsed=$(( $(date +%s) - start ))
 
 pass=0; fail=0; failed=""
 for rc in "$logs"/*.rc; do
   name=$(basename "$rc" .rc)
+  [ "$(cat "$rc")" = excluded ] && continue
   if [ "$(cat "$rc")" = 0 ] && grep -q '^Totals:' "$logs/$name.txt" 2>/dev/null; then
     pass=$((pass + 1))
   else
@@ -74,6 +85,8 @@ for name in $failed; do
 done
 echo "-- skipped test functions, with their reasons:"
 grep -h '^SKIP' "$logs"/*.txt 2>/dev/null | sort | uniq -c | sort -rn || true
+echo "-- test functions not run on Windows (tests/windows/not-on-windows.txt):"
+grep -v '^#' "$exclusions" | sed 's/^\([^ ]*\) \([^ ]*\) /   \1 \2: /'
 echo "-- test programs not built for Windows:"
 sed 's/^/   /' "$tests/skipped.txt"
 [ "$fail" -eq 0 ]

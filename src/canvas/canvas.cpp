@@ -124,12 +124,14 @@ QRawFont ProgramRawFonts::fontFor(const QFont &font, const QPaintDevice *device)
     auto b = m_bases.constFind(base);
     if (b == m_bases.constEnd()) {
         QRawFont made = QRawFont::fromFont(QFont(font, device));
-        // Only the stand-ins for the MS fonts are known to lay out one glyph
-        // after another; any other font (a machine without them) is left to
-        // Qt's text layout, which may join letters of it.
+        // Only the stand-ins for the MS fonts (and the MS fonts themselves,
+        // on Windows) are known to lay out one glyph after another; any
+        // other font (a machine without them) is left to Qt's text layout,
+        // which may join letters of it.
         bool standIn = false;
         for (const FontMapping &m : FontMap)
-            standIn = standIn || made.familyName() == QString::fromUtf8(m.family);
+            standIn = standIn || made.familyName() == QString::fromUtf8(m.family)
+                      || made.familyName() == QString::fromUtf8(m.name);
         b = m_bases.insert(base, standIn ? made : QRawFont());
     }
     QRawFont raw = *b;

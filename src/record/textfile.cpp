@@ -45,7 +45,7 @@ QString DescribeFileFailure(const QString &path, const QString &systemText, bool
 {
     const QString text = systemText.trimmed();
     if (!text.isEmpty()) {
-        const FileCause cause = SystemFailureCause(text);
+        const FileCause cause = SystemFailureCause(text, path);
         if (cause != FileCause::None)
             return causeText(cause, writing);
     }

@@ -21,9 +21,10 @@ enum class FileCause {
     Busy
 };
 
-// The cause named by the system's text of an error (as Qt and the system
-// word it, in the language of the moment); None when it names none known.
-FileCause SystemFailureCause(const QString &systemText);
+// The cause named by the system's text of an error with `path` (as Qt and
+// the system word it, in the language of the moment); None when it names
+// none known.
+FileCause SystemFailureCause(const QString &systemText, const QString &path);
 
 // Asks the system whether `path` (a file that exists, or else its folder)
 // can be written or read now; None when it can or the answer names no cause.

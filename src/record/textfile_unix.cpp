@@ -30,7 +30,7 @@ FileCause causeOf(int code)
 }
 }  // namespace
 
-FileCause SystemFailureCause(const QString &systemText)
+FileCause SystemFailureCause(const QString &systemText, const QString &)
 {
     // Qt words an error as the C library does (qt_error_string), in the
     // language of the moment: the same call tells which cause it was.

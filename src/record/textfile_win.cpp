@@ -40,9 +40,25 @@ std::wstring nativePath(const QString &path)
 {
     return QDir::toNativeSeparators(path).toStdWString();
 }
+
+
+bool heldByAnotherProgram(const QString &path)
+{
+    // A program that has the file open without letting others delete it
+    // (a PDF viewer, a spreadsheet) makes the replace fail as "access
+    // denied"; asking to delete it tells the two apart.
+    const HANDLE h = CreateFileW(nativePath(path).c_str(), DELETE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
 }  // namespace
 
-FileCause SystemFailureCause(const QString &systemText)
+FileCause SystemFailureCause(const QString &systemText, const QString &path)
 {
     // Qt words an error as the system does (qt_error_string of the
     // system's last error code), in the language of the moment: the same
@@ -50,7 +66,7 @@ FileCause SystemFailureCause(const QString &systemText)
     for (const CodeCause &c : Causes) {
         const QString known = qt_error_string(int(c.code)).trimmed();
         if (!known.isEmpty() && systemText.contains(known))
-            return c.cause;
+            return c.cause == FileCause::NoPermission && heldByAnotherProgram(path) ? FileCause::Busy : c.cause;
     }
     return FileCause::None;
 }
