@@ -20,7 +20,10 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
                   OUTPUT_VARIABLE _path OUTPUT_STRIP_TRAILING_WHITESPACE)
   install(FILES ${_path} DESTINATION .)
 endforeach()
-install(FILES ${MELKO_QT_PREFIX}/plugins/platforms/qwindows.dll DESTINATION plugins/platforms)
+# The window needs the windows platform; the command-line jobs (--pdf,
+# --xml, --deliver) run offscreen, as on Linux.
+install(FILES ${MELKO_QT_PREFIX}/plugins/platforms/qwindows.dll ${MELKO_QT_PREFIX}/plugins/platforms/qoffscreen.dll
+        DESTINATION plugins/platforms)
 install(FILES ${MELKO_QT_PREFIX}/plugins/styles/qwindowsvistastyle.dll DESTINATION plugins/styles)
 install(FILES resources/windows/qt.conf DESTINATION .)
 install(FILES ${MELKO_QT_TRANSLATIONS}/qtbase_ja.qm DESTINATION translations)
