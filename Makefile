@@ -109,8 +109,8 @@ windows: configure-windows
 	find $(WIN_STAGE) -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 	rm -f $(WIN_BUILD)/$(WIN_PACKAGE).zip
 	cd $(WIN_BUILD)/stage && zip -qr9 ../$(WIN_PACKAGE).zip $(WIN_PACKAGE)
-	makensis -V2 -INPUTCHARSET UTF8 -DVERSION=$(WIN_VERSION) -DSTAGE=$(CURDIR)/$(WIN_STAGE) \
-		-DOUTFILE=$(CURDIR)/$(WIN_BUILD)/$(WIN_PACKAGE)-setup.exe resources/windows/melkova.nsi
+	makensis -V2 -INPUTCHARSET UTF8 -DVERSION=$(WIN_VERSION) -DSTAGE=$(abspath $(WIN_STAGE)) \
+		-DOUTFILE=$(abspath $(WIN_BUILD))/$(WIN_PACKAGE)-setup.exe resources/windows/melkova.nsi
 	@ls -l $(WIN_BUILD)/$(WIN_PACKAGE).zip $(WIN_BUILD)/$(WIN_PACKAGE)-setup.exe
 
 test-windows: configure-windows

@@ -3,7 +3,8 @@
 ;   -DSTAGE=<the installed program folder> -DOUTFILE=<setup.exe> melkova.nsi
 ; Installs into Program Files for every user, with a Start-menu entry, an
 ; uninstaller and the association of .CSE test files with the program.
-Unicode true
+; A 64-bit installer for a 64-bit program (Unicode: Japanese texts).
+Target amd64-unicode
 !include "MUI2.nsh"
 
 !define PRODUCT "Melkova"
