@@ -27,7 +27,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "mainwindow/frmmelkoma.h"
 #include "mainwindow/readingsgrid.h"
 #include "mainwindow/startup.h"

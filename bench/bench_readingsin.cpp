@@ -12,7 +12,7 @@
 #include "record/mdlmelko.h"
 #include "mainwindow/frmtorikomi.h"
 #include "record/evaluate.h"
-#include "record/loggerimport.h"
+#include "readingsin/loggerimport.h"
 #include "record/textfile.h"
 
 class BenchReadingsIn : public QObject {

@@ -9,9 +9,9 @@
 #include <cmath>
 
 #include "canvas/canvas.h"
-#include "canvas/printer.h"
+#include "printing/printer.h"
 #include "record/evaluate.h"
-#include "sheet/datasheet.h"
+#include "sheetpreview/datasheet.h"
 #include "sheet/sheetdraw.h"
 #include "sheet/sheetstate.h"
 

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "record/delivery.h"
+#include "delivery/delivery.h"
 #include "record/evaluate.h"
 #include "record/testfile.h"
-#include "resultlist/deliverypdf.h"
+#include "delivery/deliverypdf.h"
 #include "record/settings.h"
 #include "record/testrecord.h"
 #include "sheet/sheetpdf.h"

@@ -67,7 +67,7 @@ function(melko_module name)
   endif()
 endfunction()
 
-# melko_tests(folder lib): every tests/<folder>/tst_*.cpp is one Qt Test
+# melko_tests(folder lib [more libs]): every tests/<folder>/tst_*.cpp is one Qt Test
 # executable linked against lib, run headless under ctest. What a test's
 # file dialogs remember goes to a configuration folder of the build, never
 # to the user's own. The folder's support_*.cpp files are compiled once into
@@ -79,8 +79,11 @@ set(MELKO_LINUX_ONLY_TESTS
   record_tst_writefaults "full disks, size limits and read-only places through Linux mounts and rlimits"
   mainwindow_tst_writefaults "full disks, size limits and read-only places through Linux mounts and rlimits"
   record_tst_places "read-only program folders through Linux mounts and file modes")
+# make test-windows runs the programs of tests/programs.txt (a build folder
+# may hold programs of tests since removed).
 if(WIN32)
   file(WRITE ${CMAKE_BINARY_DIR}/tests/skipped.txt "")
+  file(WRITE ${CMAKE_BINARY_DIR}/tests/programs.txt "")
 endif()
 
 function(melko_tests folder lib)
@@ -110,7 +113,7 @@ function(melko_tests folder lib)
   endif()
   if(_support)
     add_library(tests_${folder}_support OBJECT ${_support})
-    target_link_libraries(tests_${folder}_support PUBLIC ${lib} Qt6::Test)
+    target_link_libraries(tests_${folder}_support PUBLIC ${lib} tests_support ${ARGN} Qt6::Test)
     target_include_directories(tests_${folder}_support PRIVATE ${_incs})
     target_compile_definitions(tests_${folder}_support PRIVATE ${_defs})
     target_compile_options(tests_${folder}_support PRIVATE ${_debug} ${_shims})
@@ -127,8 +130,11 @@ function(melko_tests folder lib)
       continue()
     endif()
     add_executable(${target} ${t})
+    if(WIN32)
+      file(APPEND ${CMAKE_BINARY_DIR}/tests/programs.txt "${target}\n")
+    endif()
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${target} PRIVATE ${lib} Qt6::Test)
+    target_link_libraries(${target} PRIVATE ${lib} tests_support ${ARGN} Qt6::Test)
     if(_support)
       target_link_libraries(${target} PRIVATE tests_${folder}_support)
     endif()

@@ -6,7 +6,7 @@
 // name, and the dialog is cancelled).
 #include "support.h"
 
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "mainwindow/frmmelkoma.h"
 #include "record/mdlmelko.h"
 #include "record/testfile.h"

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "canvas/canvas.h"
-#include "canvas/recordingcanvas.h"
+#include "support/recordingcanvas.h"
 #include "record/evaluate.h"
 #include "record/listtable.h"
 #include "record/stratum.h"

@@ -51,7 +51,7 @@ if [ ! -d "$WINEPREFIX" ]; then
   wineserver -w
 fi
 exclusions=$here/tests/windows/not-on-windows.txt
-ls "$tests"/*.exe | xargs -P "$jobs" -I{} sh -c '
+sed "s|^|$tests/|; s|\$|.exe|" "$tests/programs.txt" | xargs -P "$jobs" -I{} sh -c '
   exe="$1"; name=$(basename "$exe" .exe); log="$2/$name.txt"; logs="$2"
   excluded=$(grep "^$name " "$4" | cut -d" " -f2 | tr "\n" " ")
   case " $excluded " in *" * "*) echo excluded > "$logs/$name.rc"; exit 0 ;; esac

@@ -1,6 +1,6 @@
 #include "pdfcanvas.h"
 
-#include "printer.h"
+#include "paper.h"
 #include "record/textfile.h"
 
 #include <QBuffer>
@@ -39,12 +39,12 @@ PdfCanvas::~PdfCanvas()
 
 float PdfCanvas::Width() const
 {
-    return float(m_paperMm.width() * 1440.0 / 25.4);
+    return float(MillimetresToTwips(m_paperMm.width()));
 }
 
 float PdfCanvas::Height() const
 {
-    return float(m_paperMm.height() * 1440.0 / 25.4);
+    return float(MillimetresToTwips(m_paperMm.height()));
 }
 
 QRectF PdfCanvas::drawableDeviceRect() const

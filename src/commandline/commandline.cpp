@@ -1,7 +1,7 @@
 #include "commandline.h"
 
-#include "record/delivery.h"
-#include "resultlist/deliverypdf.h"
+#include "delivery/delivery.h"
+#include "delivery/deliverypdf.h"
 #include "sheet/sheetpdf.h"
 #include "record/exchangeinfo.h"
 #include "record/listtable.h"

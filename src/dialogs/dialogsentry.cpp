@@ -3,12 +3,12 @@
 #include "frmgroption.h"
 #include "frmhelp.h"
 #include "frmpdialog.h"
-#include "modal.h"
-#include "onewindow.h"
-#include "printerchoice.h"
+#include "widgets/modal.h"
+#include "widgets/onewindow.h"
+#include "printing/printerchoice.h"
 #include "versioninfo.h"
 
-#include "canvas/printer.h"
+#include "printing/printer.h"
 #include "record/mdlmelko.h"
 
 #include <QPointer>

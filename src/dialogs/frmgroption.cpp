@@ -1,6 +1,6 @@
 #include "frmgroption.h"
-#include "entrybox.h"
-#include "prompt.h"
+#include "widgets/entrybox.h"
+#include "widgets/prompt.h"
 
 #include "record/evaluate.h"
 #include "record/numfmt.h"

@@ -1,10 +1,10 @@
 #include "frmpdialog.h"
-#include "entrybox.h"
-#include "papercodes.h"
-#include "twips.h"
-#include "printerchoice.h"
+#include "widgets/entrybox.h"
+#include "printing/papercodes.h"
+#include "widgets/twips.h"
+#include "printing/printerchoice.h"
 
-#include "canvas/printer.h"
+#include "printing/printer.h"
 #include "record/numfmt.h"
 #include "record/settings.h"
 

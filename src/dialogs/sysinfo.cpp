@@ -1,5 +1,5 @@
 #include "sysinfo.h"
-#include "prompt.h"
+#include "widgets/prompt.h"
 #include "versioninfo.h"
 
 #include "record/cp932.h"

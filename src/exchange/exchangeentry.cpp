@@ -1,6 +1,6 @@
 #include "exchangeentry.h"
 #include "frmborexchange.h"
-#include "dialogs/modal.h"
+#include "widgets/modal.h"
 
 void OpenExchangeWindow(QWidget *owner)
 {

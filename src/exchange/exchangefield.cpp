@@ -1,5 +1,5 @@
 #include "exchangefield.h"
-#include "dialogs/entrybox.h"
+#include "widgets/entrybox.h"
 #include "record/numfmt.h"
 
 #include <QFocusEvent>

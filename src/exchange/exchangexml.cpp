@@ -1,5 +1,5 @@
 #include "exchangexml.h"
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "record/exchangeinfo.h"
 #include "record/mdlmelko.h"
 

@@ -1,7 +1,7 @@
 #include "frmborexchange.h"
 #include "exchangefield.h"
 #include "exchangexml.h"
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "record/exchangeinfo.h"
 #include "record/mdlmelko.h"
 

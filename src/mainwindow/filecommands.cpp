@@ -5,9 +5,9 @@
 #include "readingsgrid.h"
 #include "canvas/canvas.h"
 #include "dialogs/dialogsentry.h"
-#include "dialogs/printerchoice.h"
-#include "dialogs/savepath.h"
-#include "dialogs/prompt.h"
+#include "printing/printerchoice.h"
+#include "widgets/savepath.h"
+#include "widgets/prompt.h"
 #include "exchange/exchangeentry.h"
 #include "record/evaluate.h"
 #include "record/mdlmelko.h"
@@ -16,8 +16,8 @@
 #include "record/readings.h"
 #include "record/tables.h"
 #include "record/testfile.h"
-#include "resultlist/resultlistentry.h"
-#include "sheet/datasheet.h"
+#include "listwindows/resultlistentry.h"
+#include "sheetpreview/datasheet.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -69,7 +69,7 @@ void FrmMelkoMa::NewRecord()
     TxbSikensya->setEditText(QString());
     TxbTdep[0]->setText(QStringLiteral("0.00"));
     TxbTdep[1]->setText(QStringLiteral("0.00"));
-    TxbPWL[1]->setText(QStringLiteral("0.066"));
+    TxbPWL[1]->setText(FormatNumber(DefaultHoleDiameter, QStringLiteral("0.000")));
     TxbPWL[2]->setText(QStringLiteral("0.000"));
     TxbPWL[5]->clear();
     TxbKyoukai[0]->clear();
@@ -122,9 +122,10 @@ void FrmMelkoMa::ShowRecord()
 void FrmMelkoMa::NewCommand()
 {
     // An unsaved test is offered for saving first, as on exit.
-    CommitFocusedEntry();
+    EntryCommit commit(this);
     if (!SaveChangesFirst())
         return;
+    commit.WentThrough();
     rec().OpenPath.clear();
     NewRecord();
     rec().TimeAxisMax = 100;
@@ -134,7 +135,7 @@ void FrmMelkoMa::NewCommand()
 
 void FrmMelkoMa::OpenCommand()
 {
-    CommitFocusedEntry();
+    EntryCommit commit(this);
     if (!SaveChangesFirst())
         return;
     Prompt::FileRequest request;
@@ -143,7 +144,8 @@ void FrmMelkoMa::OpenCommand()
     const Prompt::FileAnswer answer = Prompt::file(this, request);
     if (answer.Cancelled)
         return;
-    OpenTestFile(answer.Path);
+    if (OpenTestFile(answer.Path))
+        commit.WentThrough();
 }
 
 bool FrmMelkoMa::OpenTestFile(const QString &path)
@@ -171,7 +173,7 @@ bool FrmMelkoMa::OpenTestFile(const QString &path)
     RefreshGrid();
     // The box the user was in now shows the file: leaving it is no entry
     // (it would store a shown, rounded value over the one read).
-    if (QWidget *f = QApplication::focusWidget(); f && Grid->Index(f) >= 0)
+    if (QWidget *f = QWidget::focusWidget(); f && Grid->Index(f) >= 0)
         m_committed = f;
     focusWidget(TxbWName[1]);
     evaluateRecord();
@@ -214,15 +216,16 @@ bool FrmMelkoMa::writeRecord()
 
 void FrmMelkoMa::SaveCommand()
 {
-    CommitFocusedEntry();
+    EntryCommit commit(this);
     if (!confirmRowsKept())
         return;
     TestRecord &r = rec();
     if (!r.SavePath.isEmpty() && HasTestFileExtension(r.SavePath)) {
         evaluateRecord();
-        writeRecord();
-    } else {
-        saveAsChosen();
+        if (writeRecord())
+            commit.WentThrough();
+    } else if (saveAsChosen()) {
+        commit.WentThrough();
     }
 }
 
@@ -263,13 +266,12 @@ bool FrmMelkoMa::saveAsTo(const QString &path)
 
 void FrmMelkoMa::SaveAsCommand()
 {
-    CommitFocusedEntry();
-    if (!confirmRowsKept())
-        return;
-    saveAsChosen();
+    EntryCommit commit(this);
+    if (confirmRowsKept() && saveAsChosen())
+        commit.WentThrough();
 }
 
-void FrmMelkoMa::saveAsChosen()
+bool FrmMelkoMa::saveAsChosen()
 {
     TestRecord &r = rec();
     QString proposed = r.SavePath;
@@ -277,11 +279,12 @@ void FrmMelkoMa::saveAsChosen()
         proposed = WithTestFileExtension(proposed);
     const QString path = chooseSavePath(proposed, SaveAsFilter);
     if (path.isEmpty())
-        return;
+        return false;
     if (!saveAsTo(path))
-        return;
+        return false;
     ShowRecord();
     r.DataChanged = false;
+    return true;
 }
 
 namespace {
@@ -328,6 +331,7 @@ bool FrmMelkoMa::confirmRowsKept()
     if (a == Prompt::Answer::Yes)
         return true;
     Grid->ShowRow(gap);
+    m_before = EntryBefore();  // the user goes on in that row, as the grid shows it
     return false;
 }
 
@@ -368,7 +372,7 @@ bool FrmMelkoMa::SaveChangesFirst()
 
 bool FrmMelkoMa::ConfirmExit()
 {
-    CommitFocusedEntry();
+    EntryCommit commit(this);
     MelkoState &m = MdlMelko();
     TestRecord &r = m.Record;
     if (r.DataChanged) {
@@ -380,6 +384,7 @@ bool FrmMelkoMa::ConfirmExit()
         if (a != Prompt::Answer::Ok)
             return false;
     }
+    commit.WentThrough();
 
     // The settings file keeps the units last used.
     m.Settings.TimeUnit = r.TimeUnit;
@@ -464,9 +469,10 @@ void FrmMelkoMa::ResultListCommand()
     // The list window opens on a new record; a test typed and not yet saved
     // is offered for saving before, as on exit. The compilation itself reads
     // the listed files into a record of its own.
-    CommitFocusedEntry();
+    EntryCommit commit(this);
     if (!SaveChangesFirst())
         return;
+    commit.WentThrough();
     NewRecord();
     OpenResultListSetup(this);
 }

@@ -4,7 +4,7 @@
 // its option button (the raised "3" of "cm3").
 #include <QLabel>
 
-#include "dialogs/twips.h"
+#include "widgets/twips.h"
 
 class QAbstractButton;
 

@@ -1,7 +1,8 @@
 #include "frmmelkoma.h"
 #include "readingsgrid.h"
 #include "canvas/canvas.h"
-#include "dialogs/prompt.h"
+#include "widgets/entrybox.h"
+#include "widgets/prompt.h"
 #include "record/evaluate.h"
 #include "record/mdlmelko.h"
 #include "record/numfmt.h"
@@ -39,6 +40,8 @@ FrmMelkoMa::FrmMelkoMa(QWidget *parent) : QMainWindow(parent), m_tw(screenDpi())
     buildMenus();
     connectHeader();
     connectGrid();
+    m_focusWatch = std::make_unique<QObject>();
+    WatchInactiveFocus(this, m_focusWatch.get(), [this](QWidget *now) { inactiveFocusMoved(now); });
     adjustSize();
     setFixedSize(sizeHint());
     // The data-sheet command redisplays the grid once the preview is up,
@@ -88,7 +91,11 @@ FrmMelkoMa::FrmMelkoMa(QWidget *parent) : QMainWindow(parent), m_tw(screenDpi())
     UpdateUnitCaptions();
 }
 
-FrmMelkoMa::~FrmMelkoMa() = default;
+FrmMelkoMa::~FrmMelkoMa()
+{
+    // The boxes going away move the focus: nothing of this window may answer.
+    m_focusWatch.reset();
+}
 
 void FrmMelkoMa::connectGrid()
 {
@@ -150,37 +157,19 @@ bool FrmMelkoMa::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
         // Another window or a menu taking the focus for a while is not
-        // leaving the field: the field is where the user comes back to.
+        // leaving the field: the field is where the user comes back to. Only
+        // a box that was not entered yet (the first one, as the window
+        // comes up) is entered then.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        const bool away = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+        if (away && (event->type() == QEvent::FocusOut || m_entered == w))
             return false;
         // The box does its own focus handling first (selection, caret).
         static_cast<QObject *>(w)->event(event);
-        if (event->type() == QEvent::FocusIn) {
-            m_committed = nullptr;
-            if (field >= 0)
-                headerFocusIn(field);
-            else
-                Grid->FocusIn(grid);
-            // A click puts the caret where the mouse is after the focus has
-            // arrived; select again once it has, so that typing replaces the
-            // text ("5" into "0.00" must give 5, not 50.00).
-            if (reason == Qt::MouseFocusReason) {
-                QLineEdit *edit = qobject_cast<QLineEdit *>(w);
-                if (!edit)
-                    if (auto *combo = qobject_cast<QComboBox *>(w))
-                        edit = combo->lineEdit();
-                if (edit)
-                    QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
-            }
-        } else if (m_committed == w) {
-            m_committed = nullptr;  // a command already stored this box
-        } else if (!m_closing) {
-            if (field >= 0)
-                headerLeave(field);
-            else
-                Grid->Leave(grid);
-        }
+        if (event->type() == QEvent::FocusIn)
+            enterEntry(w, reason == Qt::MouseFocusReason);
+        else
+            leaveEntry(w);
         return true;
     }
     case QEvent::KeyPress: {
@@ -196,20 +185,141 @@ bool FrmMelkoMa::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void FrmMelkoMa::CommitFocusedEntry()
+namespace {
+// The text box of an entry: itself, or the one of a combo box.
+QLineEdit *lineEditOf(QWidget *w)
 {
-    QWidget *w = QApplication::focusWidget();
-    if (!w || m_committed == w)
-        return;
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit *>(w);
+}
+}  // namespace
+
+bool FrmMelkoMa::isEntry(QObject *w) const
+{
+    return w && (headerField(w) >= 0 || Grid->Index(w) >= 0);
+}
+
+void FrmMelkoMa::enterEntry(QWidget *w, bool selectAfterClick)
+{
+    if (m_entered == w)
+        return;  // its focus came while the window was not active
+    if (m_entered)
+        leaveEntry(m_entered);
+    m_entered = w;
+    m_committed = nullptr;
     const int field = headerField(w);
-    const int grid = field < 0 ? Grid->Index(w) : -1;
+    if (field >= 0)
+        headerFocusIn(field);
+    else
+        Grid->FocusIn(Grid->Index(w));
+    // A click puts the caret where the mouse is after the focus has
+    // arrived; select again once it has, so that typing replaces the text
+    // ("5" into "0.00" must give 5, not 50.00).
+    if (selectAfterClick)
+        if (QLineEdit *edit = lineEditOf(w))
+            QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
+}
+
+void FrmMelkoMa::leaveEntry(QWidget *w)
+{
+    if (m_entered != w)
+        return;
+    m_entered = nullptr;
+    if (m_committed == w) {
+        m_committed = nullptr;  // a command already stored this box
+        return;
+    }
+    if (!m_closing)
+        runLeave(w);
+}
+
+void FrmMelkoMa::runLeave(QWidget *w)
+{
+    const int field = headerField(w);
     if (field >= 0)
         headerLeave(field);
-    else if (grid >= 0)
-        Grid->Leave(grid);
     else
+        Grid->Leave(Grid->Index(w));
+}
+
+void FrmMelkoMa::inactiveFocusMoved(QWidget *now)
+{
+    // A window that is not active gets no focus events, but the keys still
+    // go to its focus widget: the box entered is that one. Most often a
+    // click brought it there.
+    if (!isEntry(now))
+        now = nullptr;
+    if (now == m_entered)
         return;
-    m_committed = w;
+    if (m_entered)
+        leaveEntry(m_entered);
+    if (now && QWidget::focusWidget() == now)
+        enterEntry(now, true);
+}
+
+void FrmMelkoMa::CommitFocusedEntry()
+{
+    // The window's own focus widget: a close request may come while another
+    // window is active, and what was typed must still be stored.
+    QWidget *w = QWidget::focusWidget();
+    m_before = EntryBefore();
+    if (!isEntry(w))
+        return;
+    QLineEdit *box = lineEditOf(w);
+    if (box) {
+        m_before.owner = w;
+        m_before.box = box;
+        m_before.text = box->text();
+        m_before.cursor = box->cursorPosition();
+        m_before.selectionStart = box->selectionStart();
+        m_before.selectionLength = box->selectedText().size();
+        m_before.modified = box->isModified();
+        m_before.rowOffset = Grid->RowOffset;
+        m_before.recordChanged = MdlMelko().Record.DataChanged;
+    }
+    if (m_committed != w) {
+        runLeave(w);
+        m_committed = w;
+    }
+    if (box)
+        m_before.committed = box->text();
+}
+
+void FrmMelkoMa::SettleCommittedEntry(bool wentThrough)
+{
+    const EntryBefore before = std::exchange(m_before, EntryBefore());
+    QLineEdit *box = before.box;
+    // Only the box still there, in the same row, showing what the commit
+    // left: a command that moved the focus or showed other values decided
+    // where the user goes on.
+    if (!box || !before.owner || QWidget::focusWidget() != before.owner || m_entered != before.owner
+        || box->text() != before.committed || Grid->RowOffset != before.rowOffset)
+        return;
+    // A record saved on the way holds the committed text: that text stays.
+    const bool saved = before.recordChanged && !MdlMelko().Record.DataChanged;
+    if (wentThrough || saved) {
+        if (m_committed == before.owner)
+            box->selectAll();
+        return;
+    }
+    if (before.text != before.committed) {
+        // Shown again as typed, the box is left afresh when the user goes on.
+        box->setText(before.text);
+        if (m_committed == before.owner)
+            m_committed = nullptr;
+    }
+    if (before.selectionLength > 0) {
+        // The caret stays at the end of the selection it was at.
+        const int start = before.selectionStart, length = before.selectionLength;
+        if (before.cursor == start)
+            box->setSelection(start + length, -length);
+        else
+            box->setSelection(start, length);
+    } else {
+        box->setCursorPosition(before.cursor);
+    }
+    box->setModified(before.modified);
 }
 
 void FrmMelkoMa::focusWidget(QWidget *w)

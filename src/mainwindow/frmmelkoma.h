@@ -7,10 +7,11 @@
 // The names of its controls (TxbSikenbi, OptHkTime …) are explained in
 // docs/glossary.md.
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 #include "history.h"
 #include "formwidgets.h"
-#include "record/readingsundo.h"
+#include "readingsin/readingsundo.h"
 
 class QComboBox;
 class QLineEdit;
@@ -80,9 +81,16 @@ public:
     // Asks to save a changed record; false when the user cancels or the save fails.
     bool SaveChangesFirst();
 
-    // Runs the leave handling of the focused entry box without moving the
-    // focus, so that a command sees what was typed last.
+    // Runs the leave handling of the window's focused entry box without
+    // moving the focus, so that a command sees what was typed last.
     void CommitFocusedEntry();
+    // After a command that committed the box and then did not go through (a
+    // question or a dialog cancelled): the box shows its text, caret and
+    // selection as before, and the user types on as if nothing had come in
+    // between. After one that went through and kept the box, or saved the
+    // record before it was cancelled: its whole text is selected, as after
+    // a click.
+    void SettleCommittedEntry(bool wentThrough);
 
     // --- controls (names as the form has them)
     QComboBox *TxbWName[2] = {};
@@ -160,6 +168,41 @@ private:
     void focusWidget(QWidget *w);
     QWidget *m_fields[FieldCount] = {};
 
+    // The focus handling of the entry boxes (frmmelkoma.cpp): once per
+    // entering and leaving, from the focus events of the active window or,
+    // where the window is not active, from its focus widget changing.
+    bool isEntry(QObject *w) const;
+    void enterEntry(QWidget *w, bool selectAfterClick);
+    void leaveEntry(QWidget *w);
+    void runLeave(QWidget *w);  // what leaving the box stores and formats
+    void inactiveFocusMoved(QWidget *now);
+    QWidget *m_entered = nullptr;  // the entry box being typed in
+    std::unique_ptr<QObject> m_focusWatch;  // gone before the window's own teardown
+
+    // A command that commits the box being typed in, for its questions.
+    class EntryCommit {
+    public:
+        explicit EntryCommit(FrmMelkoMa *w) : m_w(w) { w->CommitFocusedEntry(); }
+        ~EntryCommit() { m_w->SettleCommittedEntry(m_wentThrough); }
+        void WentThrough() { m_wentThrough = true; }
+        EntryCommit(const EntryCommit &) = delete;
+        EntryCommit &operator=(const EntryCommit &) = delete;
+
+    private:
+        FrmMelkoMa *m_w;
+        bool m_wentThrough = false;
+    };
+    // The box as it was just before the last commit, and after it.
+    struct EntryBefore {
+        QPointer<QWidget> owner;     // the focus widget: the box, or its combo box
+        QPointer<QLineEdit> box;
+        QString text, committed;
+        int cursor = 0, selectionStart = -1, selectionLength = 0, rowOffset = 0;
+        bool modified = false;
+        bool recordChanged = false;
+    };
+    EntryBefore m_before;
+
     // EvaluateTest on the record, the grid following the count.
     void evaluateRecord();
 
@@ -167,7 +210,7 @@ private:
     void unitClick(int i);
     bool writeRecord();
     bool saveAsTo(const QString &path);
-    void saveAsChosen();
+    bool saveAsChosen();  // true once saved
     // The save dialog, with a question before another existing file is replaced.
     QString chooseSavePath(const QString &proposed, const QString &filter);
     bool replacesAnotherFile(const QString &path) const;

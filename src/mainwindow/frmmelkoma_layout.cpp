@@ -2,7 +2,8 @@
 #include "frmmelkoma.h"
 #include "readingsgrid.h"
 #include "canvas/canvas.h"
-#include "dialogs/entrybox.h"
+#include "widgets/entrybox.h"
+#include "widgets/optiongroup.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -63,6 +64,7 @@ static QGroupBox *frame(QWidget *parent, const TwipScale &tw, const QString &tit
 {
     auto *g = new QGroupBox(title, parent);
     g->setGeometry(tw.rect(left, top, width, height));
+    FocusChosenOnAccessKey(g);
     return g;
 }
 

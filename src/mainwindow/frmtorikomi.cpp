@@ -1,7 +1,7 @@
 #include "frmtorikomi.h"
 #include "frmmelkoma.h"
 #include "canvas/canvas.h"
-#include "record/clipboardrows.h"
+#include "readingsin/clipboardrows.h"
 #include "record/evaluate.h"
 #include "record/numfmt.h"
 #include "record/tables.h"

@@ -5,7 +5,7 @@
 // and the graph the import gives. It changes nothing itself: the main
 // window takes the readings after OK.
 #include <QDialog>
-#include "record/loggerimport.h"
+#include "readingsin/loggerimport.h"
 #include "record/settings.h"
 #include "record/testrecord.h"
 

@@ -3,11 +3,11 @@
 // and copied out with the column heads; the menus of the boxes and numbers.
 #include "readingsgrid.h"
 #include "frmmelkoma.h"
-#include "dialogs/prompt.h"
-#include "record/clipboardrows.h"
+#include "widgets/prompt.h"
+#include "readingsin/clipboardrows.h"
 #include "record/mdlmelko.h"
-#include "record/pastereadings.h"
-#include "record/readingsundo.h"
+#include "readingsin/pastereadings.h"
+#include "readingsin/readingsundo.h"
 #include "record/tables.h"
 
 #include <QAction>

@@ -3,10 +3,10 @@
 #include "frmmelkoma.h"
 #include "frmtorikomi.h"
 #include "readingsgrid.h"
-#include "dialogs/modal.h"
-#include "dialogs/prompt.h"
+#include "widgets/modal.h"
+#include "widgets/prompt.h"
 #include "record/evaluate.h"
-#include "record/loggerimport.h"
+#include "readingsin/loggerimport.h"
 #include "record/mdlmelko.h"
 #include "record/readings.h"
 #include "record/tables.h"
@@ -23,7 +23,7 @@ const QString ImportFilter = QStringLiteral(
 
 void FrmMelkoMa::ImportCommand()
 {
-    CommitFocusedEntry();
+    EntryCommit commit(this);
     Prompt::FileRequest request;
     request.Title = QStringLiteral("データ取込");
     request.Filter = ImportFilter;
@@ -68,6 +68,7 @@ void FrmMelkoMa::ImportCommand()
     showReadingsFromTop();
     rec.DataChanged = true;
     m_readingsUndo.Commit(rec);
+    commit.WentThrough();
 }
 
 bool FrmMelkoMa::CanUndoReadings() const
@@ -79,7 +80,7 @@ void FrmMelkoMa::UndoReadingsCommand()
 {
     // A grid box the user only passed through stores nothing: its shown,
     // rounded value would count as a change and end the undo step.
-    auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    auto *box = qobject_cast<QLineEdit *>(QWidget::focusWidget());
     if (box && Grid->Index(box) >= 0 && !box->isModified())
         m_committed = box;
     else
@@ -94,7 +95,7 @@ void FrmMelkoMa::showReadingsFromTop()
 {
     TestRecord &rec = MdlMelko().Record;
     // The rows change under the focused box: leaving it is no entry.
-    if (QWidget *f = QApplication::focusWidget(); f && Grid->Index(f) >= 0)
+    if (QWidget *f = QWidget::focusWidget(); f && Grid->Index(f) >= 0)
         m_committed = f;
     Grid->ClearSelection();
     Grid->ToTop();

@@ -1,7 +1,7 @@
 #include "startup.h"
 #include "frmmelkoma.h"
 #include "canvas/canvas.h"
-#include "dialogs/printerchoice.h"
+#include "printing/printerchoice.h"
 #include "record/mdlmelko.h"
 #include "record/places.h"
 #include "record/settings.h"

@@ -14,7 +14,7 @@ void ResetForNewRecord(TestRecord &rec, int maxData, const QDate &today)
     rec.TestTime.clear();
     rec.Tester.clear();
     rec.SectionDepth[0] = rec.SectionDepth[1] = 0;
-    rec.HoleDiameter = 0.066f;
+    rec.HoleDiameter = DefaultHoleDiameter;
     rec.EquilibriumLevel = 0;
     rec.Weather.clear();
     rec.BoundaryDistance[0].clear();

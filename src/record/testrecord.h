@@ -13,6 +13,9 @@ struct Reading {
     float HeadDiff = 0;     // |EquilibriumLevel - WaterLevel|, written by the evaluation
 };
 
+// The borehole diameter (m) a new test starts with.
+constexpr float DefaultHoleDiameter = 0.066f;
+
 struct TestRecord {
     // Header
     QString SurveyName;
@@ -22,7 +25,7 @@ struct TestRecord {
     QString Tester;
     QString Weather;
     float SectionDepth[2] = {0, 0};
-    float HoleDiameter = 0.066f;
+    float HoleDiameter = DefaultHoleDiameter;
     float PipeTopHeight = 0;
     float EquilibriumLevel = 0;
     qint16 EquilibriumTiming = 0;  // 0 before the test, 1 after

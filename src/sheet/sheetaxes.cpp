@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 
 #include "sheetstate.h"
 #include "record/evaluate.h"
@@ -71,22 +72,46 @@ float flowToScale(const TestRecord &rec, int n)
     return q > 0 ? q : FallbackFlow;
 }
 
+// An axis ends at the first step whose threshold the scaled value's mantissa
+// exceeds (the last step takes the rest), at that step's multiple of the
+// decade, with that step's number of divisions.
+struct AxisStep {
+    double Above;
+    double End;
+    float Divisions;
+};
+constexpr double Rest = -HUGE_VAL;
+
+// The time axis, the same on both forms.
+constexpr AxisStep TimeSteps[] = {{7.5, 15, 7.5f}, {6, 7.5, 7.5f}, {3, 6, 6}, {1.5, 3, 6}, {Rest, 1.5, 3}};
+constexpr AxisStep FlowSteps2003[] = {{8, 10, 5}, {5, 8, 4}, {4, 5, 5}, {2, 4, 4}, {1, 2, 4}, {Rest, 1, 5}};
+// The 1995 form's flow axis; its 1.6 is compared as the single it was typed as.
+constexpr AxisStep FlowSteps1995[] = {{8, 16, 3.2f}, {4, 8, 4}, {2, 4, 4}, {double(1.6f), 2, 4}, {Rest, 1.6, 3.2f}};
+
+template <std::size_t N>
+const AxisStep &stepOf(const AxisStep (&steps)[N], double mantissa)
+{
+    for (const AxisStep &s : steps)
+        if (mantissa > s.Above)
+            return s;
+    return steps[N - 1];
+}
+
 void scaleTime(SheetState &s, float tmax)
 {
     const Decade d = decadeOf(tmax);
-    double f;
-    if (d.r > 7.5)
-        f = 15;
-    else if (d.r > 6)
-        f = 7.5;
-    else if (d.r > 3)
-        f = 6;
-    else if (d.r > 1.5)
-        f = 3;
-    else
-        f = 1.5;
-    s.SheetTimeMax = axisEnd(d.P, f);
-    s.SheetTimeDivisions = f == 1.5 ? 3.0f : (f == 3 || f == 6) ? 6.0f : 7.5f;
+    const AxisStep &step = stepOf(TimeSteps, d.r);
+    s.SheetTimeMax = axisEnd(d.P, step.End);
+    s.SheetTimeDivisions = step.Divisions;
+}
+
+template <std::size_t N>
+void scaleFlow(SheetState &s, float qmax, const AxisStep (&steps)[N])
+{
+    const Decade d = decadeOf(qmax);
+    const AxisStep &step = stepOf(steps, d.r);
+    s.SheetFlowMax = axisEnd(d.P, step.End);
+    s.SheetFlowDivisions = step.Divisions;
 }
 
 }  // namespace
@@ -97,23 +122,7 @@ void ScaleSheetGraphs(SheetState &s, const TestRecord &rec)
     if (n <= 1)
         return;
     scaleTime(s, timeToScale(rec, n));
-
-    const Decade d = decadeOf(flowToScale(rec, n));
-    double f;
-    if (d.r > 8)
-        f = 10;
-    else if (d.r > 5)
-        f = 8;
-    else if (d.r > 4)
-        f = 5;
-    else if (d.r > 2)
-        f = 4;
-    else if (d.r > 1)
-        f = 2;
-    else
-        f = 1;
-    s.SheetFlowMax = axisEnd(d.P, f);
-    s.SheetFlowDivisions = (f == 1 || f == 5 || f == 10) ? 5.0f : 4.0f;
+    scaleFlow(s, flowToScale(rec, n), FlowSteps2003);
 }
 
 void ScaleSheetGraphs1995(SheetState &s, const TestRecord &rec)
@@ -122,21 +131,7 @@ void ScaleSheetGraphs1995(SheetState &s, const TestRecord &rec)
     if (n <= 1)
         return;
     scaleTime(s, timeToScale(rec, n));
-
-    const Decade d = decadeOf(flowToScale(rec, n));
-    double f;
-    if (d.r > 8)
-        f = 16;
-    else if (d.r > 4)
-        f = 8;
-    else if (d.r > 2)
-        f = 4;
-    else if (d.r > double(1.6f))
-        f = 2;
-    else
-        f = 1.6;
-    s.SheetFlowMax = axisEnd(d.P, f);
-    s.SheetFlowDivisions = (f == 1.6 || f == 16) ? 3.2f : 4.0f;
+    scaleFlow(s, flowToScale(rec, n), FlowSteps1995);
 }
 
 SheetLevelAxis LevelAxisOf(const TestRecord &rec)

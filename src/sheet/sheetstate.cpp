@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "canvas/canvas.h"
-#include "dialogs/pageprint.h"
+#include "canvas/paper.h"
 #include "record/numfmt.h"
 #include "record/readings.h"
 #include "record/settings.h"

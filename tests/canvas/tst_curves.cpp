@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "canvas/canvas.h"
-#include "canvas/recordingcanvas.h"
+#include "support/recordingcanvas.h"
 
 namespace {
 

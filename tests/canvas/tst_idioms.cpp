@@ -3,8 +3,8 @@
 #include <QtTest>
 
 #include "canvas/canvas.h"
-#include "canvas/previewcaptions.h"
-#include "canvas/recordingcanvas.h"
+#include "record/previewcaptions.h"
+#include "support/recordingcanvas.h"
 
 namespace {
 

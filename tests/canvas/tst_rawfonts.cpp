@@ -5,6 +5,7 @@
 // the same font, or a page would lay out differently than before: a width
 // one 1/64 pixel off can move a shrink step or a centred text.
 #include <QtTest>
+#include <QFontMetricsF>
 
 #include "canvas/canvas.h"
 

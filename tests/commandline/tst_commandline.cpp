@@ -1,9 +1,9 @@
 // The program run from a script: the jobs, their output and exit codes, with
 // no display at all.
 #include <QtTest>
-#include "dialogs/support_pdf.h"
+#include "support/support_pdf.h"
 #include "record/cp932.h"
-#include "record/delivery.h"
+#include "delivery/delivery.h"
 #include "record/listtable.h"
 #include "record/settings.h"
 #include "record/testfile.h"

@@ -1,13 +1,13 @@
 // A system without any printer: the printer window still opens and says so,
 // and the printer choice does no harm.
-#include "support_cups.h"
+#include "support/support_cups.h"
 
 #include "dialogs/dialogsentry.h"
 #include "dialogs/frmpdialog.h"
-#include "dialogs/modal.h"
-#include "dialogs/printerchoice.h"
+#include "widgets/modal.h"
+#include "printing/printerchoice.h"
 
-#include "canvas/printer.h"
+#include "printing/printer.h"
 #include "record/mdlmelko.h"
 #include "record/settings.h"
 

@@ -2,8 +2,8 @@
 // and the readings when the capacity changes.
 #include "dialogs/dialogsentry.h"
 #include "dialogs/frmgroption.h"
-#include "dialogs/modal.h"
-#include "dialogs/prompt.h"
+#include "widgets/modal.h"
+#include "widgets/prompt.h"
 
 #include "record/mdlmelko.h"
 #include "record/settings.h"

@@ -1,14 +1,14 @@
 // The printer settings window and the printer choice against a real print
 // server: a private CUPS scheduler with virtual PDF printers.
-#include "support_cups.h"
+#include "support/support_cups.h"
 
 #include "dialogs/dialogsentry.h"
 #include "dialogs/frmpdialog.h"
-#include "dialogs/modal.h"
-#include "dialogs/papercodes.h"
-#include "dialogs/printerchoice.h"
+#include "widgets/modal.h"
+#include "printing/papercodes.h"
+#include "printing/printerchoice.h"
 
-#include "canvas/printer.h"
+#include "printing/printer.h"
 #include "record/mdlmelko.h"
 #include "record/settings.h"
 

@@ -1,5 +1,5 @@
 #include <QtTest>
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "record/textfile.h"
 
 class TstPrompt : public QObject {

@@ -2,7 +2,7 @@
 // layer behind "ｼｽﾃﾑ情報(&S)...".
 #include "dialogs/frmabout.h"
 #include "dialogs/frmhelp.h"
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "dialogs/sysinfo.h"
 #include "dialogs/versioninfo.h"
 

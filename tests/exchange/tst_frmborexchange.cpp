@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include "exchange/exchangeentry.h"
 #include "exchange/frmborexchange.h"
-#include "dialogs/modal.h"
-#include "dialogs/prompt.h"
+#include "widgets/modal.h"
+#include "widgets/prompt.h"
 #include "record/exchangeinfo.h"
 #include "record/mdlmelko.h"
 #include "record/textfile.h"

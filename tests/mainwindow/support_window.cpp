@@ -1,6 +1,6 @@
 #include "support_window.h"
 #include "mainwindow/startup.h"
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "record/mdlmelko.h"
 #include "record/textfile.h"
 

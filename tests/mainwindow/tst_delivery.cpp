@@ -3,10 +3,10 @@
 #include <QtTest>
 #include <QPushButton>
 #include "support_window.h"
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "exchange/frmborexchange.h"
 #include "record/cp932.h"
-#include "record/delivery.h"
+#include "delivery/delivery.h"
 #include "record/mdlmelko.h"
 #include "record/testfile.h"
 

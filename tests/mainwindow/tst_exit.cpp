@@ -5,11 +5,11 @@
 #include <QRadioButton>
 #include <QTest>
 #include "support_window.h"
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "mainwindow/history.h"
 #include "record/mdlmelko.h"
 #include "record/textfile.h"
-#include "resultlist/ichiranhyo.h"
+#include "listwindows/ichiranhyo.h"
 
 namespace {
 using Prompt::Chosen;

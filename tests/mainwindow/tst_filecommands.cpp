@@ -11,7 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include "support_window.h"
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "record/mdlmelko.h"
 #include "record/newrecord.h"
 #include "record/textfile.h"

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QTest>
 #include "support_window.h"
-#include "canvas/recordingcanvas.h"
-#include "dialogs/prompt.h"
+#include "support/recordingcanvas.h"
+#include "widgets/prompt.h"
 #include "record/mdlmelko.h"
 
 class TstGraph : public QObject {

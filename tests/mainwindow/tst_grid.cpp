@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include "support_window.h"
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "record/mdlmelko.h"
 
 class TstGrid : public QObject {

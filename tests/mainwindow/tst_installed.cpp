@@ -8,7 +8,7 @@
 
 #include "dialogs/dialogsentry.h"
 #include "dialogs/frmhelp.h"
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "mainwindow/frmmelkoma.h"
 #include "mainwindow/startup.h"
 #include "record/mdlmelko.h"

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QToolBar>
 #include "support_window.h"
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "record/mdlmelko.h"
 
 namespace {

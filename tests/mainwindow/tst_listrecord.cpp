@@ -5,13 +5,13 @@
 #include <QPushButton>
 #include <QTest>
 #include "support_window.h"
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "record/exchangeinfo.h"
 #include "record/listtable.h"
 #include "record/mdlmelko.h"
 #include "record/testfile.h"
-#include "resultlist/ichiranhyo.h"
-#include "resultlist/resultlist.h"
+#include "listwindows/ichiranhyo.h"
+#include "listwindows/resultlist.h"
 
 namespace {
 using Prompt::Chosen;

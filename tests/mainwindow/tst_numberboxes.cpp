@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include "support_window.h"
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "record/cp932.h"
 #include "record/mdlmelko.h"
 #include "record/testfile.h"

@@ -2,7 +2,7 @@
 // its point, and Cls back to white with the scale kept.
 #include <QtTest>
 
-#include "canvas/support_pixels.h"
+#include "support/support_pixels.h"
 #include "canvas/canvas.h"
 #include "mainwindow/frmmelkoma.h"
 

@@ -12,8 +12,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include "support_window.h"
-#include "dialogs/modal.h"
-#include "dialogs/prompt.h"
+#include "widgets/modal.h"
+#include "widgets/prompt.h"
 #include "mainwindow/frmtorikomi.h"
 #include "mainwindow/readingsgrid.h"
 #include "record/mdlmelko.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "mainwindow/startup.h"
 #include "record/mdlmelko.h"
 #include "record/places.h"

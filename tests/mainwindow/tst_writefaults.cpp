@@ -18,7 +18,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 
-#include "dialogs/prompt.h"
+#include "widgets/prompt.h"
 #include "mainwindow/frmmelkoma.h"
 #include "mainwindow/history.h"
 #include "mainwindow/startup.h"

@@ -6,7 +6,7 @@
 #include "record/stratum.h"
 #include "record/testrecord.h"
 #include "record/textfile.h"
-#include "support_fixtures.h"
+#include "support/support_fixtures.h"
 
 namespace {
 ListSetup fixtureSetup(const QString &dir)

@@ -8,15 +8,15 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "dialogs/support_pdf.h"
+#include "support/support_pdf.h"
 #include "support_fixture.h"
 #include "canvas/canvas.h"
-#include "canvas/printer.h"
-#include "canvas/recordingcanvas.h"
-#include "dialogs/prompt.h"
+#include "printing/printer.h"
+#include "support/recordingcanvas.h"
+#include "widgets/prompt.h"
 #include "record/mdlmelko.h"
-#include "sheet/datasheet.h"
-#include "sheet/melsheet.h"
+#include "sheetpreview/datasheet.h"
+#include "sheetpreview/melsheet.h"
 
 namespace {
 

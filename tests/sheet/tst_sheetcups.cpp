@@ -6,13 +6,13 @@
 #include <QtTest>
 #include <QPrinter>
 
-#include "dialogs/support_cups.h"
+#include "support/support_cups.h"
 #include "support_fixture.h"
-#include "canvas/printer.h"
-#include "dialogs/prompt.h"
+#include "printing/printer.h"
+#include "widgets/prompt.h"
 #include "record/mdlmelko.h"
-#include "sheet/datasheet.h"
-#include "sheet/melsheet.h"
+#include "sheetpreview/datasheet.h"
+#include "sheetpreview/melsheet.h"
 
 namespace {
 CupsTestServer *g_cups = nullptr;

@@ -9,7 +9,7 @@
 
 #include "support_fixture.h"
 #include "canvas/canvas.h"
-#include "canvas/recordingcanvas.h"
+#include "support/recordingcanvas.h"
 #include "sheet/sheetaxes.h"
 #include "sheet/sheetdraw.h"
 #include "sheet/sheetstate.h"

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "dialogs/support_pdf.h"
+#include "support/support_pdf.h"
 #include "support_fixture.h"
 #include "canvas/canvas.h"
 #include "canvas/pdfcanvas.h"

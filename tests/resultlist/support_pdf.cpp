@@ -1,2 +1,0 @@
-// The PDF tools of the printer-window tests, for the PDF files written here.
-#include "dialogs/support_pdf.cpp"

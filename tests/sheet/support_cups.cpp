@@ -1,3 +1,0 @@
-// The sheet tests print through the same private CUPS scheduler as the
-// printer-window tests.
-#include "dialogs/support_cups.cpp"
