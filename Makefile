@@ -76,6 +76,14 @@ install: build
 fuzz:
 	@bash fuzz/run.sh
 
+# make fuzz-build - only builds the fuzz targets (clang, build-fuzz) and runs
+#              none: CI builds them so that they cannot fall out of date.
+FUZZ_BUILD ?= build-fuzz
+.PHONY: fuzz-build
+fuzz-build: deps-test
+	@test -f $(FUZZ_BUILD)/build.ninja || CC=clang-14 CXX=clang++-14 cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
 # The Windows build: Qt's qtbase cross-built once from Debian's source
 # package into a cache outside the work tree, then the program with the
 # mingw-w64 compilers.

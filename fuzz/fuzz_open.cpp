@@ -48,9 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     m.Settings.MaxData = qint16(rows == 0 ? 100 : rows + 1);
     openAnswer = FuzzWriteInput((data[0] & 1) ? QStringLiteral("in.AQT") : QStringLiteral("in.CSE"), data + 1, size - 1);
 
+    // A file that cannot be read leaves the record on screen as it was, with
+    // the table size it had; a file read takes the size of the settings.
+    const size_t sizeBefore = m.Record.Readings.size();
+    m.Record.TitleName.clear();
     window->OpenCommand();
     const TestRecord &r = m.Record;
-    FUZZ_CHECK(int(r.Readings.size()) == m.Settings.MaxData + 1);
+    if (r.TitleName == openAnswer)
+        FUZZ_CHECK(int(r.Readings.size()) == m.Settings.MaxData + 1);
+    else
+        FUZZ_CHECK(r.Readings.size() == sizeBefore);
     FUZZ_CHECK(r.ReadingCount >= 1 && r.ReadingCount <= r.maxData());
 
     window->SaveCommand();

@@ -28,8 +28,8 @@ TIMEOUT=${FUZZ_TIMEOUT:-5}
 RSS=${FUZZ_RSS_MB:-2048}
 MAXLEN=${FUZZ_MAX_LEN:-8192}
 
-# clang 14 with the libFuzzer runtime; not needed by `make test`, so it is
-# installed here, on first use, rather than by tools/setup-deps.sh.
+# clang 14 with the libFuzzer runtime (tools/setup-deps.sh test installs it
+# too, for CI's build of the targets); installed here on first use.
 if ! command -v clang++-14 >/dev/null || ! ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
   echo "fuzz: installing clang-14 and libclang-rt-14-dev"
   SUDO=""

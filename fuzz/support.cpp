@@ -124,7 +124,6 @@ void FuzzEvaluateAndDraw(TestRecord &rec, const AppSettings &settings, const QSt
             continue;
         FuzzInitGui();
         RecordingCanvas &c = recordingCanvas();
-        SetActiveCanvas(&c);
         SheetState st;
         PrepareDataSheet(st, rec, s, SheetPaper(), 1.0f);
         SetPrinterValues(st, s);
@@ -135,12 +134,11 @@ void FuzzEvaluateAndDraw(TestRecord &rec, const AppSettings &settings, const QSt
             st.PageNo = qint16(page);
             SetPageLabel(st);
             c.SetScaleMode(Canvas::ScaleMillimetres);
-            DrawDataSheet(st, rec, s, org);
+            DrawDataSheet(SheetPage(c, st), st, rec, s, org);
             c.Clear();
             if (last <= 1)
                 break;
         }
-        SetActiveCanvas(nullptr);
     }
 }
 
@@ -159,18 +157,11 @@ void FuzzListPage(const ListSetup &setup, const TestRecord &rec, const StratumTa
     FuzzInitGui();
     RecordingCanvas &c = recordingCanvas();
     c.SetScaleMode(Canvas::ScaleMillimetres);
-    SetActiveCanvas(&c);
     ListPageState page;
     page.RowsOnPage = qMin(table.ListRowCount, page.ListRowsPerPage);
-    DrawingState &d = Drawing();
-    d.FontScale = 1;
-    d.PageCount = ListPageCount(table.ListRowCount, page.ListRowsPerPage);
-    d.PageLabel = ListPageLabel(0, page.ListRowsPerPage, d.PageCount);
-    d.PageLeft = ListPageLeft;
-    d.PageTop = ListPageTop;
-    DrawListPage(page, setup, table, QStringLiteral("地盤調査株式会社"));
+    page.PageLabel = ListPageLabel(0, page.ListRowsPerPage, ListPageCount(table.ListRowCount, page.ListRowsPerPage));
+    DrawListPage(ListPage(c, page, ListPageLeft), page, setup, table, QStringLiteral("地盤調査株式会社"));
     c.Clear();
-    SetActiveCanvas(nullptr);
 }
 
 void FuzzFail(const char *what)

@@ -13,10 +13,12 @@ mode=${1:-run}
 run_pkgs="make cmake ninja-build g++ qt6-base-dev libgl-dev libcups2-dev qt6-translations-l10n
   fonts-ipafont-gothic fonts-ipafont-mincho"
 # A screen without a display, pictures and PDF pages, a private print server
-# with a PDF printer, and the tools that check the installed package.
+# with a PDF printer, the tools that check the installed package, and clang
+# with libFuzzer for the fuzz targets CI builds.
 test_pkgs="xvfb xauth xdotool imagemagick poppler-utils
   cups cups-client cups-bsd printer-driver-cups-pdf
-  libxml2-utils shared-mime-info desktop-file-utils"
+  libxml2-utils shared-mime-info desktop-file-utils
+  clang-14 libclang-rt-14-dev"
 # The mingw-w64 compilers with posix threads (Qt needs std::thread), the host
 # Qt tools of the same version, Wine with a screen to run in, NSIS.
 windows_pkgs="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64

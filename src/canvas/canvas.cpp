@@ -112,9 +112,12 @@ QRawFont ProgramRawFonts::fontFor(const QFont &font, const QPaintDevice *device)
 {
     const int dpi = device->logicalDpiY();
     // Qt's font database takes a size in points to whole pixels so.
-    const double pixels = font.pixelSize() > 0
-        ? double(font.pixelSize())
-        : double(qRound(std::floor(font.pointSizeF() * dpi / 72 * 100 + 0.5) / 100));
+    // A size beyond any page (a mark size of 6.5E+30 in a damaged settings
+    // file) is held at a million pixels, where the whole number still exists.
+    const double scaled = std::floor(font.pointSizeF() * dpi / 72 * 100 + 0.5) / 100;
+    const double pixels = font.pixelSize() > 0 ? double(font.pixelSize())
+                          : scaled < 1e6      ? double(qRound(scaled))
+                                              : 1e6;
     const QString base = font.family() + QLatin1Char('|') + QString::number(font.weight())
         + QLatin1Char('|') + QString::number(font.italic()) + QLatin1Char('|') + QString::number(dpi);
     const QString sized = base + QLatin1Char('|') + QString::number(pixels, 'g', 9);
@@ -160,6 +163,21 @@ struct Canvas::FontMeasures {
 };
 
 Canvas::~Canvas() = default;
+
+void ProgramRawFonts::clear()
+{
+    m_bases.clear();
+    m_sized.clear();
+}
+
+void Canvas::ReleaseFonts()
+{
+    m_current = nullptr;
+    m_measures.reset();
+    m_rawFonts.clear();
+    m_fontCache = QFont();
+    m_fontValid = false;
+}
 
 double Canvas::unitPixels(int mode) const
 {

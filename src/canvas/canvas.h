@@ -111,6 +111,7 @@ public:
     // `font` (a program font) on `device`; invalid when Qt has no raw font
     // for it or it is not one of the stand-ins for the MS fonts.
     QRawFont fontFor(const QFont &font, const QPaintDevice *device);
+    void clear();
 
 private:
     QHash<QString, QRawFont> m_bases;  // family, weight, resolution
@@ -136,6 +137,11 @@ public:
     virtual ~Canvas();
     Canvas(const Canvas &) = delete;
     Canvas &operator=(const Canvas &) = delete;
+
+    // Forgets the fonts and text measures kept so far: Qt's font engines
+    // belong to the thread that made them. Called on the old thread before
+    // another thread draws on the canvas, and by a worker before it ends.
+    void ReleaseFonts();
 
     // --- properties
     int ScaleMode() const { return m_scaleMode; }

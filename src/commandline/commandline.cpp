@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <cstdio>
 
@@ -27,21 +28,29 @@ const QString Usage = QStringLiteral(
     "  melkova --pdf 試験ファイル [--form 2003|1995] [-o 出力ファイル]\n"
     "      データシートをPDFファイルに作成します。--form を省くと設定の様式で、出力\n"
     "      ファイルを省くと、試験ファイルと同じフォルダに拡張子 .PDF で作成します。\n"
-    "  melkova --deliver [一覧表設定ファイル] 出力フォルダ\n"
+    "  melkova --deliver [一覧表設定ファイル] 出力フォルダ [--boring 系列=番号[A]]... [--keep-going]\n"
     "      一覧表の設定（省くと設定フォルダの CNTLIST.DAT）の系列ごとにボーリング\n"
     "      フォルダを作り、出力フォルダの TEST フォルダに電子成果品を作成します。\n"
-    "      同じ名前のファイルは置き換えます。\n"
+    "      TEST フォルダは全体を置き換えます。各ボーリングの番号と位置は設定ファイルと\n"
+    "      同じフォルダの CNTBRG.DAT から読みます。--boring 2=12A は 2 番目の系列を\n"
+    "      既存孔 BRG0012A にします。作成の前にチェックし、エラーか除かれる試験が\n"
+    "      あれば何も作成しません（--keep-going で作成を続けます）。\n"
+    "  melkova --check [一覧表設定ファイル]\n"
+    "      電子成果品のチェックだけをして、結果を表示します。\n"
     "  melkova --help\n"
     "      この説明を表示します。\n"
     "\n"
-    "作成したファイルを1行に1つ表示します。終了コードは、すべて作成できたとき 0、\n"
-    "作成できなかったファイルがあるとき 1、引数が正しくないとき 2 です。\n");
+    "作成したファイルを1行に1つ、チェックの結果とエラーを標準エラー出力に表示します。\n"
+    "終了コードは、すべて作成できたとき（--check ではエラーも除かれる試験もない\n"
+    "とき）0、そうでないとき 1、引数が正しくないとき 2 です。\n");
 
 struct Job {
     QString Kind;        // "--xml", "--pdf", "--deliver", "--help"
     QStringList Operands;
     QString Output;      // -o
     QString Form;        // "2003" or "1995"; empty: the form of the settings
+    QStringList Borings; // --boring SERIES=NUMBER[A]
+    bool KeepGoing = false;
 };
 
 // Splits the arguments; returns the complaint, "" when they name a job.
@@ -51,7 +60,7 @@ QString parseJob(const QStringList &args, Job &job)
         return QStringLiteral("処理が指定されていません。");
     job.Kind = args.first();
     const QStringList kinds = {QStringLiteral("--xml"), QStringLiteral("--pdf"), QStringLiteral("--deliver"),
-                               QStringLiteral("--help"), QStringLiteral("-h")};
+                               QStringLiteral("--check"), QStringLiteral("--help"), QStringLiteral("-h")};
     if (!kinds.contains(job.Kind))
         return QStringLiteral("不明なオプションです: %1").arg(job.Kind);
     if (job.Kind == QLatin1String("-h"))
@@ -59,7 +68,17 @@ QString parseJob(const QStringList &args, Job &job)
     bool haveOutput = false, haveForm = false;
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        if (a == QLatin1String("-o") || a == QLatin1String("--form")) {
+        if (a == QLatin1String("--keep-going") || a == QLatin1String("--boring")) {
+            if (job.Kind != QLatin1String("--deliver"))
+                return QStringLiteral("%1 は %2 には使えません。").arg(a, job.Kind);
+            if (a == QLatin1String("--keep-going")) {
+                job.KeepGoing = true;
+                continue;
+            }
+            if (i + 1 >= args.size())
+                return QStringLiteral("%1 の後に値がありません。").arg(a);
+            job.Borings << args.at(++i);
+        } else if (a == QLatin1String("-o") || a == QLatin1String("--form")) {
             const bool output = a == QLatin1String("-o");
             if (job.Kind != QLatin1String("--xml") && job.Kind != QLatin1String("--pdf"))
                 return QStringLiteral("%1 は %2 には使えません。").arg(a, job.Kind);
@@ -91,6 +110,8 @@ QString parseJob(const QStringList &args, Job &job)
     if ((job.Kind == QLatin1String("--xml") || job.Kind == QLatin1String("--pdf")) && n != 1)
         return n == 0 ? QStringLiteral("試験ファイルが指定されていません。")
                       : QStringLiteral("試験ファイルは一つだけ指定してください。");
+    if (job.Kind == QLatin1String("--check") && n > 1)
+        return QStringLiteral("引数が多すぎます。");
     if (job.Kind == QLatin1String("--deliver") && (n < 1 || n > 2))
         return n == 0 ? QStringLiteral("出力フォルダが指定されていません。")
                       : QStringLiteral("引数が多すぎます。");
@@ -149,8 +170,10 @@ public:
 
     int deliver(const Job &job)
     {
-        const QString setupPath = job.Operands.size() == 2 ? job.Operands.first() : file(QStringLiteral("CNTLIST.DAT"));
-        const QString outputFolder = job.Operands.last();
+        const bool checkOnly = job.Kind == QLatin1String("--check");
+        const bool namedSetup = checkOnly ? job.Operands.size() == 1 : job.Operands.size() == 2;
+        const QString setupPath = namedSetup ? job.Operands.first() : file(QStringLiteral("CNTLIST.DAT"));
+        const QString outputFolder = checkOnly ? QString() : job.Operands.last();
         ListSetup setup;
         if (!QFileInfo(setupPath).isFile()) {
             error(QStringLiteral("一覧表の設定ファイルがありません: %1").arg(setupPath));
@@ -160,27 +183,65 @@ public:
             error(QStringLiteral("一覧表の設定ファイルを読み込めません: %1").arg(setupPath));
             return CommandLinePartial;
         }
-        const DeliveryPlan plan = PlanDelivery(DeliveryRowsOf(setup), outputFolder, m_settings);
-        for (const QString &f : plan.Unreadable)
-            error(QStringLiteral("試験ファイルとして読み込めないため、除きました: %1").arg(f));
+        QVector<DeliveryRow> rows = DeliveryRowsOf(setup, LoadBoringTable(setupPath, m_info));
+        for (const QString &b : job.Borings)
+            if (!numberBoring(rows, b))
+                return CommandLineBadArguments;
+        const QString problem = DeliveryRowsProblem(rows);
+        if (!problem.isEmpty()) {
+            error(problem);
+            return CommandLinePartial;
+        }
+        const DeliveryPlan plan = PlanDelivery(rows, outputFolder, m_settings);
+        const QVector<DeliveryFinding> findings = CheckDelivery(plan, m_info, DefaultOrganisationName());
+        for (const DeliveryFinding &f : findings)
+            m_err << FindingLine(f) << '\n';
+        m_err << Qt::flush;
+        const bool held = HasErrors(findings) || HasOmissions(findings);
+        if (checkOnly)
+            return held ? CommandLinePartial : CommandLineDone;
         if (plan.TestCount() == 0) {
             error(QStringLiteral("電子成果品に入れる試験ファイルがありません。"));
+            return CommandLinePartial;
+        }
+        if (held && !job.KeepGoing) {
+            error(QStringLiteral("チェックの結果、電子成果品を作成しません（--keep-going で作成を続けます）。"));
             return CommandLinePartial;
         }
         DeliveryHooks hooks = DeliveryPdfHooks(setup, m_settings, LoadOrganisationName(m_folder));
         hooks.Written = [this](const QString &path) { written(path); };
         const DeliveryResult result = WriteDelivery(plan, m_settings, m_info, hooks);
         if (result.Error.isSet()) {
-            fileError(result.Error);
-            error(QStringLiteral("電子成果品は途中までです（試験 %1 件のうち %2 件）。")
-                      .arg(plan.TestCount())
-                      .arg(result.TestsDone));
+            error(QStringLiteral("電子成果品を作成できません: %1（%2）")
+                      .arg(QDir::toNativeSeparators(result.Error.Path), result.Error.Description));
+            if (!result.Busy)
+                error(QStringLiteral("TEST フォルダは元のままです。"));
         }
-        return result.Complete() && plan.Unreadable.isEmpty() ? CommandLineDone : CommandLinePartial;
+        return result.Complete() ? CommandLineDone : CommandLinePartial;
     }
 
 private:
     QString file(const QString &name) const { return m_folder + name; }
+
+    // "--boring 2=12A": the second row of the set-up becomes BRG0012A.
+    bool numberBoring(QVector<DeliveryRow> &rows, const QString &spec)
+    {
+        static const QRegularExpression form(QStringLiteral("^([1-5])=([0-9]{1,4})([Aa]?)$"));
+        const QRegularExpressionMatch m = form.match(spec);
+        const int number = m.hasMatch() ? m.captured(2).toInt() : 0;
+        if (number < 1 || number > BoringNumberMax) {
+            error(QStringLiteral("--boring は 系列=番号 です（例 2=12、既存孔は 2=12A）: %1").arg(spec));
+            return false;
+        }
+        for (DeliveryRow &r : rows)
+            if (r.SourceRow == m.captured(1).toInt() - 1) {
+                r.BoringNumber = number;
+                r.ExistingHole = !m.captured(3).isEmpty();
+                return true;
+            }
+        error(QStringLiteral("--boring の系列 %1 にはファイル名がありません。").arg(m.captured(1)));
+        return false;
+    }
 
     bool readTest(const QString &path, TestRecord &rec)
     {
@@ -240,7 +301,7 @@ int RunCommandLine(const QStringList &args, const QString &programFolder, QTextS
         return runner.xml(job);
     if (job.Kind == QLatin1String("--pdf"))
         return runner.pdf(job);
-    return runner.deliver(job);
+    return runner.deliver(job);  // --deliver and --check
 }
 
 int RunCommandLineJob(int argc, char **argv)

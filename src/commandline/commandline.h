@@ -2,7 +2,8 @@
 // Melkova's jobs without a window, for scripts and large surveys:
 //   melkova --xml FILE [-o OUT]
 //   melkova --pdf FILE [--form 2003|1995] [-o OUT]
-//   melkova --deliver [LIST-SETUP] OUTDIR
+//   melkova --deliver [LIST-SETUP] OUTDIR [--boring SERIES=NUMBER[A]]... [--keep-going]
+//   melkova --check [LIST-SETUP]
 //   melkova --help
 // One line per file written on standard output, errors in Japanese on
 // standard error. Exit code 0 when everything was written, 1 when something

@@ -1,226 +1,65 @@
 #include "delivery.h"
 #include "record/evaluate.h"
-#include "record/numfmt.h"
-#include "record/testfile.h"
+#include "record/exchangedtd.h"
 #include "record/newrecord.h"
+#include "record/numfmt.h"
+#include "record/stratum.h"
+#include "record/testfile.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
+#include <QLockFile>
 #include <QThread>
 #include <QThreadPool>
 #include <atomic>
 #include <condition_variable>
-#include <memory>
 #include <mutex>
-#include <vector>
 
 namespace {
 
-const QString CannotMakeFolder = QStringLiteral("フォルダを作成できません");
-
-// Makes `path` and any missing folder above it; those made are appended to
-// `made`, outermost first, so that they can be taken away again.
-bool makeFolder(const QString &path, QStringList &made, FileError *err)
+FileError folderError(const QString &path, const QString &description)
 {
-    const QFileInfo fi(path);
-    if (fi.isDir())
-        return true;
-    if (!fi.exists()) {
-        const QString parent = fi.path();
-        if (parent != path && !makeFolder(parent, made, err))
-            return false;
-        if (QDir().mkdir(path)) {
-            made << path;
-            return true;
-        }
-    }
-    // A file of that name, or a folder that does not let us in.
-    if (err && !err->isSet())
-        *err = FileError{path, CannotMakeFolder, QString()};
-    return false;
+    return FileError{path, description, QString()};
 }
 
-// The main window shows these header numbers through their patterns and
-// keeps what it shows, so an opened test computes with those values.
-void takeHeaderNumbersAsShown(TestRecord &r)
+// Why nothing can be written into `folder`: the program's own words for a
+// folder that is read-only (a read-only disk, or no write permission for
+// anyone), else what the system says.
+QString unwritableFolderText(const QString &folder)
 {
-    auto shown = [](float v, const char *pattern) {
-        return float(LeadingNumber(FormatNumber(v, QString::fromLatin1(pattern))));
-    };
-    r.SectionDepth[0] = shown(r.SectionDepth[0], "0.00");
-    r.SectionDepth[1] = shown(r.SectionDepth[1], "0.00");
-    r.HoleDiameter = shown(r.HoleDiameter, "0.000");
-    r.EquilibriumLevel = shown(r.EquilibriumLevel, "0.000");
-    r.PipeTopHeight = shown(r.PipeTopHeight, "0.00");
+    const QFileInfo fi(folder);
+    const QFileDevice::Permissions write =
+        QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const QString probe = QDir(folder).filePath(DeliveryLockName());
+    const QString described = DescribeFileFailure(probe, QString(), true);
+    if (fi.isDir() && !(fi.permissions() & write))
+        return QStringLiteral("読み取り専用のため書き込めません");
+    return described;
 }
 
-// The files of a delivery made on workers a little ahead of the writing:
-// for each test its exchange file and its data sheet, and the results list
-// from the start on a worker of its own. A worker writes each file whole,
-// flushed to disk, under a hidden name beside its place (StageFile); the
-// thread that writes the delivery puts them in place one by one in their
-// order, so that progress, a cancel and a failure stop at one test as when
-// every file was written there. Files made but never put in place are
-// removed when the delivery ends. At most two tests per worker wait ahead.
-class FilesAhead {
-public:
-    struct Made {
-        QString xml, pdf;  // the staged files
-        FileError error;   // why they could not be made
-        bool done = false;
-        bool taken = false;
-    };
-    using MakeTest = std::function<void(int index, Made &)>;
-    using MakeList = std::function<void(Made &)>;
-
-    FilesAhead(int tests, MakeTest makeTest, MakeList makeList, int threads)
-        : m_tests(tests), m_makeTest(std::move(makeTest)), m_slots(size_t(tests) + 1)
-    {
-        const int n = threads > 0 ? threads : QThread::idealThreadCount();
-        m_pool.setMaxThreadCount(qMax(1, n));
-        m_ahead = 2 * qMax(1, n);
-        if (makeList)
-            m_pool.start([this, makeList] {
-                Made made;
-                if (!m_stop)
-                    makeList(made);
-                finished(size_t(m_tests), std::move(made));
-            });
-        else
-            m_slots.back().done = true;
-    }
-    // Stops and waits for the workers, then removes what was made and not taken.
-    ~FilesAhead()
-    {
-        m_stop = true;
-        m_pool.clear();
-        m_pool.waitForDone();
-        for (const Made &m : m_slots)
-            if (!m.taken) {
-                DiscardStagedFile(m.xml);
-                DiscardStagedFile(m.pdf);
-            }
-    }
-    // The files of test i, waited for; while waiting, `alive` runs about
-    // every 50 ms and cancels by answering false.
-    bool takeTest(int i, Made &made, const std::function<bool()> &alive)
-    {
-        scheduleUpTo(qMin(m_tests, i + m_ahead));
-        return take(size_t(i), made, alive);
-    }
-    // The results list (its PDF in `made.pdf`), waited for.
-    bool takeList(Made &made, const std::function<bool()> &alive) { return take(size_t(m_tests), made, alive); }
-
-private:
-    bool take(size_t i, Made &made, const std::function<bool()> &alive)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        while (!m_slots[i].done) {
-            if (m_cv.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
-                lock.unlock();
-                if (alive && !alive())
-                    return false;
-                lock.lock();
-            }
-        }
-        // From here on the caller puts the files in place or discards them.
-        m_slots[i].taken = true;
-        made = m_slots[i];
-        return true;
-    }
-    void finished(size_t i, Made made)
-    {
-        made.done = true;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_slots[i] = std::move(made);
-        m_cv.notify_all();
-    }
-    void scheduleUpTo(int end)
-    {
-        for (; m_scheduled < end; ++m_scheduled) {
-            const int i = m_scheduled;
-            m_pool.start([this, i] {
-                Made made;
-                if (!m_stop)
-                    m_makeTest(i, made);
-                finished(size_t(i), std::move(made));
-            });
-        }
-    }
-
-    int m_tests;
-    MakeTest m_makeTest;
-    std::vector<Made> m_slots;  // the tests, then the list
-    int m_scheduled = 0;
-    int m_ahead = 2;
-    std::atomic<bool> m_stop{false};
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    QThreadPool m_pool;  // last: its workers end before the rest goes
-};
+// The tree while it is written: the same paths below the staging folder.
+QString staged(const DeliveryPlan &plan, const QString &staging, const QString &finalPath)
+{
+    // Every path of the plan begins with its root.
+    return staging + finalPath.mid(plan.RootPath.size());
+}
 
 }  // namespace
 
-bool ReadDeliveryTest(const QString &path, const AppSettings &settings, TestRecord &rec)
-{
-    ResetForNewRecord(rec, settings.MaxData, QDate::currentDate());
-    rec.OpenPath = path;
-    if (ReadTestFile(rec) != ReadResult::Ok)
-        return false;
-    takeHeaderNumbersAsShown(rec);
-    rec.TitleName = path;
-    rec.SavePath = path;
-    EvaluateTest(rec, settings);
-    return true;
-}
-
-QVector<DeliveryRow> DeliveryRowsOf(const ListSetup &setup)
-{
-    QVector<DeliveryRow> rows;
-    for (int i = 0; i < SourceRowCount; ++i) {
-        const ListSource &s = setup.SourceRow[i];
-        if (s.FilePrefix.isEmpty())
-            continue;  // as in the list: a series without a prefix names no file
-        DeliveryRow r;
-        r.SourceRow = i;
-        r.Folder = s.Folder;
-        r.FilePrefix = s.FilePrefix;
-        r.BoringNumber = int(rows.size()) + 1;
-        rows << r;
-    }
-    return rows;
-}
-
-QString DeliveryRowsProblem(const QVector<DeliveryRow> &rows)
-{
-    QSet<QString> names;
-    for (const DeliveryRow &r : rows) {
-        if (r.BoringNumber < 1 || r.BoringNumber > BoringNumberMax)
-            return QStringLiteral("ボーリング番号は 1 から %1 までです。").arg(BoringNumberMax);
-        const QString name = BoringFolderName(r.BoringNumber, r.ExistingHole);
-        if (names.contains(name))
-            return QStringLiteral("ボーリングフォルダ %1 が二つの系列に付いています。").arg(name);
-        names.insert(name);
-    }
-    return QString();
-}
-
 QString DeliveryRootName() { return QStringLiteral("TEST"); }
-
-QString BoringFolderName(int number, bool existingHole)
-{
-    return QStringLiteral("BRG") + FormatNumber(number, QStringLiteral("0000"))
-           + (existingHole ? QStringLiteral("A") : QString());
-}
-
 QString DeliveryTestFileName(int n, const QString &extension)
 {
     return QStringLiteral("TS000") + FormatNumber(n, QStringLiteral("000")) + QLatin1Char('.') + extension;
 }
-
 QString DeliveryListPdfName() { return QStringLiteral("TESTLIST.PDF"); }
+QString DeliveryRecordName() { return QStringLiteral("DELIVERY.TXT"); }
+QString DeliveryStagingName() { return QStringLiteral(".TEST.new"); }
+QString DeliveryPreviousName() { return QStringLiteral(".TEST.old"); }
+QString DeliveryLockName() { return QStringLiteral(".TEST.lock"); }
+QString DeliveryDiscardName() { return QStringLiteral(".TEST.gone"); }
+QString DeliveryBusyText() { return QStringLiteral("別の電子成果品の作成がこのフォルダに書き込んでいます"); }
 
 int DeliveryPlan::TestCount() const
 {
@@ -228,6 +67,76 @@ int DeliveryPlan::TestCount() const
     for (const DeliveryBoring &b : Borings)
         n += int(b.Tests.size());
     return n;
+}
+
+bool ReadDeliveryTest(const QString &path, const AppSettings &settings, TestRecord &rec)
+{
+    ResetForNewRecord(rec, settings.MaxData, QDate::currentDate());
+    rec.OpenPath = path;
+    if (ReadTestFile(rec) != ReadResult::Ok)
+        return false;
+    rec.TitleName = path;
+    rec.SavePath = path;
+    EvaluateTest(rec, settings);
+    return true;
+}
+
+QStringList SeriesTestFiles(const DeliveryRow &row, QVector<DeliveryFinding> *findings)
+{
+    QStringList files;
+    for (int n = 0; n < ListFilesPerRow; ++n)
+        files << QString();
+    const QString boring = BoringFolderName(row.BoringNumber, row.ExistingHole);
+    const QString shown = QDir::toNativeSeparators(row.Folder.isEmpty() ? QStringLiteral(".") : row.Folder);
+    const QFileInfo folder(row.Folder.isEmpty() ? QStringLiteral(".") : row.Folder);
+    auto tell = [&](DeliveryRule rule, const QString &detail) {
+        if (findings)
+            *findings << MakeFinding(rule, boring, QString(), QString(), detail);
+    };
+    if (!folder.isDir()) {
+        tell(DeliveryRule::FolderMissing, shown);
+        return files;
+    }
+    QDir dir(folder.filePath());
+    if (!folder.isReadable() || !folder.isExecutable()) {
+        tell(DeliveryRule::FolderUnreadable, shown);
+        return files;
+    }
+    // The desktop registers "*.cse" as well as "*.CSE": a name is matched
+    // whatever its case, as on the systems the files come from.
+    QHash<QString, QStringList> byName;
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : names)
+        byName[name.toLower()] << name;
+    const QString prefix = ListFolderWithSeparator(row.Folder);
+    for (int n = 0; n < ListFilesPerRow; ++n) {
+        const QString want = QFileInfo(ListTestFilePath(QString(), row.FilePrefix, n)).fileName();
+        QStringList found = byName.value(want.toLower());
+        if (found.isEmpty())
+            continue;
+        // The name the list window would open first.
+        const int exact = int(found.indexOf(want));
+        if (exact > 0)
+            found.move(exact, 0);
+        files[n] = prefix + found.first();
+        for (int i = 1; i < found.size(); ++i)
+            tell(DeliveryRule::SameNumberTwice, QDir::toNativeSeparators(prefix + found.at(i)));
+    }
+    // Numbers missing between the first and the last file of the series.
+    int first = -1, last = -1;
+    for (int n = 0; n < ListFilesPerRow; ++n)
+        if (!files.at(n).isEmpty()) {
+            if (first < 0)
+                first = n;
+            last = n;
+        }
+    QStringList gaps;
+    for (int n = first + 1; first >= 0 && n < last; ++n)
+        if (files.at(n).isEmpty())
+            gaps << QFileInfo(ListTestFilePath(QString(), row.FilePrefix, n)).fileName();
+    if (!gaps.isEmpty())
+        tell(DeliveryRule::NumberGap, gaps.join(QStringLiteral(", ")));
+    return files;
 }
 
 DeliveryPlan PlanDelivery(const QVector<DeliveryRow> &rows, const QString &outputFolder,
@@ -239,16 +148,19 @@ DeliveryPlan PlanDelivery(const QVector<DeliveryRow> &rows, const QString &outpu
     plan.ListPdfPath = QDir(plan.RootPath).filePath(DeliveryListPdfName());
     for (const DeliveryRow &row : rows) {
         DeliveryBoring boring;
+        boring.Row = row;
         boring.FolderName = BoringFolderName(row.BoringNumber, row.ExistingHole);
         boring.FolderPath = QDir(plan.RootPath).filePath(boring.FolderName);
-        for (int n = 0; n < ListFilesPerRow; ++n) {
-            const QString path = ListTestFilePath(row.Folder, row.FilePrefix, n);
-            if (!QFileInfo(path).isFile())
+        const QStringList files = SeriesTestFiles(row, &plan.Findings);
+        for (const QString &path : files) {
+            if (path.isEmpty())
                 continue;
             DeliveryTest test;
             test.SourcePath = path;
             if (!ReadDeliveryTest(path, settings, test.Record)) {
                 plan.Unreadable << path;
+                plan.Findings << MakeFinding(DeliveryRule::FileUnreadable, boring.FolderName, QString(), QString(),
+                                             QDir::toNativeSeparators(path));
                 continue;
             }
             const int number = int(boring.Tests.size()) + 1;
@@ -256,10 +168,25 @@ DeliveryPlan PlanDelivery(const QVector<DeliveryRow> &rows, const QString &outpu
             test.PdfPath = QDir(boring.FolderPath).filePath(DeliveryTestFileName(number, QStringLiteral("PDF")));
             boring.Tests << test;
         }
-        if (!boring.Tests.isEmpty())
+        if (boring.Tests.isEmpty())
+            plan.Findings << MakeFinding(DeliveryRule::BoringWithoutTests, boring.FolderName, QString(), QString());
+        else
             plan.Borings << boring;
     }
     return plan;
+}
+
+QVector<DeliveryFinding> CheckDelivery(const DeliveryPlan &plan, const ExchangeInfo &shared,
+                                       const QString &placeholderCompany)
+{
+    QVector<DeliveryFinding> out = CheckDeliverySurvey(shared, placeholderCompany);
+    for (const DeliveryBoring &b : plan.Borings) {
+        out << CheckDeliveryBoring(BoringExchangeInfo(shared, b.Row), b.FolderName);
+        for (const DeliveryTest &t : b.Tests)
+            out << CheckDeliveryTest(t.Record, b.FolderName, QFileInfo(t.SourcePath).fileName());
+    }
+    out << plan.Findings;
+    return WithoutRepeats(out);
 }
 
 ExchangeInfo DeliveryExchangeInfo(const QString &organisationName, const QString &iniPath)
@@ -275,167 +202,305 @@ QStringList DeliveryExchangeDocument(const TestRecord &rec, const AppSettings &s
 {
     TestRecord own = rec;
     ExchangeInfo items = info;
-    items.Hyodai[15] = rec.PointName;  // the exchange window opens with the test's point name
+    items.Hyodai[HyodaiField::SiteName] = rec.PointName;  // the exchange window opens with the test's point name
     return BuildExchangeDocument(own, settings, items);
 }
 
-DeliveryResult WriteDelivery(const DeliveryPlan &plan, const AppSettings &settings,
-                             const ExchangeInfo &info, const DeliveryHooks &hooks)
+ListTable DeliveryListTable(const DeliveryPlan &plan, const ListSetup &setup, const AppSettings &)
+{
+    ListTable table;
+    for (const DeliveryBoring &b : plan.Borings) {
+        const int row = b.Row.SourceRow;
+        StratumTable stratum;
+        bool hasStratum = row >= 0 && row < SourceRowCount && !setup.SourceRow[row].StratumFile.isEmpty();
+        if (hasStratum) {
+            stratum.FileName = setup.SourceRow[row].StratumFile;
+            hasStratum = ReadStratumFile(stratum);
+        }
+        for (const DeliveryTest &t : b.Tests) {
+            const ListRow line = MakeListRow(t.Record, hasStratum ? &stratum : nullptr, setup.FlowPerMetre, false);
+            table.HoleNameWidth = qMax<qint16>(table.HoleNameWidth, qint16(line.Cell[0].size()));
+            table.Rows.append(line);
+            ++table.ListRowCount;
+        }
+    }
+    return table;
+}
+
+QStringList DeliveryRecordLines(const DeliveryPlan &plan)
+{
+    QStringList lines;
+    lines << QStringList{QuotedField(QStringLiteral("ボーリング")), QuotedField(QStringLiteral("試験")),
+                         QuotedField(QStringLiteral("試験ファイル")), QuotedField(QStringLiteral("地点名")),
+                         QuotedField(QStringLiteral("透水係数(m/sec)"))}
+                 .join(QLatin1Char(','));
+    for (const DeliveryBoring &b : plan.Borings)
+        for (const DeliveryTest &t : b.Tests)
+            lines << QStringList{QuotedField(b.FolderName), QuotedField(QFileInfo(t.XmlPath).completeBaseName()),
+                                 QuotedField(QDir::toNativeSeparators(QFileInfo(t.SourcePath).absoluteFilePath())),
+                                 QuotedField(t.Record.PointName), QuotedField(t.Record.KText)}
+                         .join(QLatin1Char(','));
+    return lines;
+}
+
+DeliveryResult WriteDelivery(const DeliveryPlan &plan, const AppSettings &settings, const ExchangeInfo &info,
+                             const DeliveryHooks &hooks)
 {
     DeliveryResult result;
-    QStringList madeFolders;
-    std::mutex folderLock;  // workers make the boring folders too
-    const int total = plan.TestCount();
-    std::vector<const DeliveryTest *> tests;
-    std::vector<const DeliveryBoring *> boringOf;
-    for (const DeliveryBoring &boring : plan.Borings)
-        for (const DeliveryTest &test : boring.Tests) {
-            tests.push_back(&test);
-            boringOf.push_back(&boring);
+    const QString out = plan.OutputFolder;
+    const QString root = plan.RootPath;
+    const QString staging = QDir(out).filePath(DeliveryStagingName());
+    const QString previous = QDir(out).filePath(DeliveryPreviousName());
+    const QString discard = QDir(out).filePath(DeliveryDiscardName());
+
+    const QFileInfo outInfo(out);
+    if (outInfo.exists() && !outInfo.isDir()) {
+        result.Error = folderError(out, QStringLiteral("同じ名前のファイルがあるため、フォルダを作れません"));
+        return result;
+    }
+    if (!outInfo.exists() && !QDir().mkpath(out)) {
+        // The nearest folder that exists says why.
+        QString above = QFileInfo(out).absolutePath();
+        while (!QFileInfo(above).isDir() && QFileInfo(above).absolutePath() != above)
+            above = QFileInfo(above).absolutePath();
+        result.Error = folderError(out, unwritableFolderText(above));
+        return result;
+    }
+
+    if (QFileInfo::exists(root) && !QFileInfo(root).isDir()) {
+        result.Error = folderError(root, QStringLiteral("TEST という名前のファイルがあるため、フォルダを置けません"));
+        return result;
+    }
+
+    // One delivery at a time per output folder. The lock is the system's
+    // (it goes when the process dies); a lock file left by a process that is
+    // gone is taken over.
+    QLockFile lock(QDir(out).filePath(DeliveryLockName()));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        if (lock.error() == QLockFile::LockFailedError) {
+            result.Busy = true;
+            result.Error = folderError(out, DeliveryBusyText());
+        } else {
+            result.Error = folderError(out, unwritableFolderText(out));
         }
+        return result;
+    }
+
+    // What a delivery that died left: a previous TEST moved aside but not
+    // replaced goes back; a half-written tree goes.
+    if (!QFileInfo::exists(root) && QFileInfo(previous).isDir())
+        QDir().rename(previous, root);
+    if (QFileInfo::exists(staging) && !QDir(staging).removeRecursively()) {
+        result.Error = folderError(staging, QStringLiteral("前回の作成途中のフォルダを削除できません"));
+        return result;
+    }
+    for (const QString &gone : {previous, discard})
+        if (QFileInfo::exists(gone))
+            QDir(gone).removeRecursively();
+
+    // The outcome is told before what it leaves behind is removed: a tree of
+    // some thousand files takes a while to delete, and the user waits for
+    // none of it.
+    bool replaced = false;
+    auto finish = [&] {
+        QString remove;
+        if (result.Complete()) {
+            if (replaced)
+                remove = previous;
+        } else if (QFileInfo::exists(staging)) {
+            remove = QDir().rename(staging, discard) ? discard : staging;
+        }
+        if (hooks.Decided)
+            hooks.Decided(result);
+        if (!remove.isEmpty())
+            QDir(remove).removeRecursively();
+        return result;
+    };
+    if (!QDir().mkdir(staging)) {
+        result.Error = folderError(out, unwritableFolderText(out));
+        return result;
+    }
+    for (const DeliveryBoring &b : plan.Borings) {
+        const QString folder = staged(plan, staging, b.FolderPath);
+        if (!QDir().mkdir(folder)) {
+            result.Error = folderError(b.FolderPath, unwritableFolderText(staging));
+            return finish();
+        }
+        FileError e;
+        if (!WriteFileAtomic(QDir(folder).filePath(ExchangeDtdName()), ExchangeDtdBytes(), &e)) {
+            result.Error = e;
+            result.Error.Path = QDir(b.FolderPath).filePath(ExchangeDtdName());
+            return finish();
+        }
+    }
+
+    // The files are made on workers; this thread waits, tells the progress
+    // and takes a cancel.
+    struct Shared {
+        std::mutex Mutex;
+        std::condition_variable Done;
+        std::atomic<bool> Stop{false};
+        int Finished = 0;  // tasks ended, the list included
+        int TestsDone = 0;
+        FileError Error;
+        QString Current;
+    } s;
+    const int total = plan.TestCount();
+    const bool withList = hooks.ListPdfBytes && total > 0;
+    const int tasks = total + (withList ? 1 : 0);
+    auto fail = [&s](FileError e, const QString &finalPath) {
+        e.Path = finalPath;
+        std::lock_guard<std::mutex> g(s.Mutex);
+        if (!s.Error.isSet())
+            s.Error = e;
+        s.Stop = true;
+    };
+    auto ended = [&s](bool test) {
+        std::lock_guard<std::mutex> g(s.Mutex);
+        ++s.Finished;
+        if (test)
+            ++s.TestsDone;
+        s.Done.notify_all();
+    };
+    auto write = [&](const QString &finalPath, const QByteArray &bytes) {
+        FileError e;
+        if (WriteFileAtomic(staged(plan, staging, finalPath), bytes, &e))
+            return true;
+        fail(e, finalPath);
+        return false;
+    };
+    {
+        QThreadPool pool;
+        pool.setMaxThreadCount(qMax(1, hooks.Threads > 0 ? hooks.Threads : QThread::idealThreadCount()));
+        if (withList)
+            pool.start([&] {
+                if (!s.Stop) {
+                    QString why;
+                    const QByteArray bytes = hooks.ListPdfBytes(plan, &why);
+                    if (bytes.isEmpty() && !s.Stop)
+                        fail(folderError(QString(), why.isEmpty() ? QStringLiteral("ファイルを書き込めません") : why),
+                             plan.ListPdfPath);
+                    else if (!s.Stop)
+                        write(plan.ListPdfPath, bytes);
+                }
+                ended(false);
+            });
+        for (const DeliveryBoring &b : plan.Borings) {
+            const ExchangeInfo boringInfo = BoringExchangeInfo(info, b.Row);
+            for (const DeliveryTest &test : b.Tests)
+                pool.start([&, boringInfo, tp = &test] {
+                    const DeliveryTest &t = *tp;
+                    bool done = false;
+                    if (!s.Stop) {
+                        {
+                            std::lock_guard<std::mutex> g(s.Mutex);
+                            s.Current = t.XmlPath;
+                        }
+                        done = write(t.XmlPath, ExchangeDocumentBytes(
+                                                    DeliveryExchangeDocument(t.Record, settings, boringInfo)));
+                        if (done && hooks.SheetPdfBytes && !s.Stop) {
+                            QString why;
+                            const QByteArray sheet = hooks.SheetPdfBytes(t.Record, &why);
+                            if (sheet.isEmpty()) {
+                                fail(folderError(QString(), why.isEmpty() ? QStringLiteral("ファイルを書き込めません")
+                                                                          : why),
+                                     t.PdfPath);
+                                done = false;
+                            } else {
+                                done = !s.Stop && write(t.PdfPath, sheet);
+                            }
+                        }
+                    }
+                    ended(done);
+                });
+        }
+        // Waits for the workers, telling the progress about every 50 ms.
+        std::unique_lock<std::mutex> lockShared(s.Mutex);
+        while (s.Finished < tasks) {
+            s.Done.wait_for(lockShared, std::chrono::milliseconds(50));
+            const int done = s.TestsDone;
+            const QString current = s.Current;
+            lockShared.unlock();
+            if (hooks.Progress && !s.Stop && !hooks.Progress(done, total, current)) {
+                result.Cancelled = true;
+                s.Stop = true;
+                pool.clear();
+            }
+            lockShared.lock();
+            if (s.Stop && !result.Cancelled) {
+                lockShared.unlock();
+                pool.clear();
+                lockShared.lock();
+            }
+            if (s.Stop) {
+                // Only the files being drawn are waited for; queued tasks are gone.
+                lockShared.unlock();
+                pool.waitForDone();
+                lockShared.lock();
+                break;
+            }
+        }
+        result.TestsDone = s.TestsDone;
+        if (s.Error.isSet() && !result.Cancelled)
+            result.Error = s.Error;
+    }
+    if (!result.Complete()) {
+        return finish();
+    }
+    {
+        FileError e;
+        if (!WriteTextLines(QDir(staging).filePath(DeliveryRecordName()), DeliveryRecordLines(plan), &e)) {
+            e.Path = QDir(root).filePath(DeliveryRecordName());
+            result.Error = e;
+            return finish();
+        }
+    }
+    if (hooks.Progress && !hooks.Progress(total, total, QString())) {
+        result.Cancelled = true;
+        return finish();
+    }
+
+    // In place: the previous TEST aside, this one in, the previous one gone.
+    const bool hadRoot = QFileInfo::exists(root);
+    replaced = hadRoot;
+    // A folder that cannot be renamed is most often one another program
+    // holds open (a file manager, a viewer of one of its files).
+    auto cannotReplace = [&] {
+        const QString cause = DescribeFileFailure(root, QString(), true);
+        return folderError(root, QStringLiteral("TEST フォルダを置き換えられません（%1）")
+                                     .arg(cause == QLatin1String("ファイルを書き込めません")
+                                              ? QStringLiteral("使用中のファイルがあるか、名前を変えられません")
+                                              : cause));
+    };
+    if (hadRoot && !QDir().rename(root, previous)) {
+        replaced = false;
+        result.Error = cannotReplace();
+        return finish();
+    }
+    if (!QDir().rename(staging, root)) {
+        if (hadRoot)
+            QDir().rename(previous, root);
+        replaced = false;
+        result.Error = cannotReplace();
+        return finish();
+    }
+
     auto wrote = [&](const QString &path) {
         result.Written << path;
         if (hooks.Written)
             hooks.Written(path);
     };
-    auto folderFor = [&](const QString &path, FileError *err) {
-        std::lock_guard<std::mutex> lock(folderLock);
-        return makeFolder(path, madeFolders, err);
-    };
-    auto cannotWrite = [](const QString &path, const QString &why) {
-        return FileError{path, why.isEmpty() ? QStringLiteral("ファイルを書き込めません") : why, QString()};
-    };
-
-    // With the sheets drawn as bytes, the files are made on workers.
-    std::unique_ptr<FilesAhead> ahead;
-    if (hooks.SheetPdfBytes || hooks.ListPdfBytes) {
-        // What a delivery ended by a crash or a kill left under the hidden
-        // names goes before this one writes them anew.
-        for (const DeliveryTest *test : tests) {
-            DiscardStagedFile(StagedFileName(test->XmlPath));
-            DiscardStagedFile(StagedFileName(test->PdfPath));
+    for (const DeliveryBoring &b : plan.Borings) {
+        wrote(QDir(b.FolderPath).filePath(ExchangeDtdName()));
+        for (const DeliveryTest &t : b.Tests) {
+            wrote(t.XmlPath);
+            if (hooks.SheetPdfBytes)
+                wrote(t.PdfPath);
         }
-        DiscardStagedFile(StagedFileName(plan.ListPdfPath));
-        // Copies for the workers: nothing of the caller's is touched there.
-        const auto sheetBytes = hooks.SheetPdfBytes;
-        FilesAhead::MakeTest makeTest = [&, sheetBytes, settings, info](int i, FilesAhead::Made &made) {
-            const DeliveryTest &test = *tests[size_t(i)];
-            if (!folderFor(boringOf[size_t(i)]->FolderPath, &made.error))
-                return;
-            const QByteArray xml = ExchangeDocumentBytes(DeliveryExchangeDocument(test.Record, settings, info));
-            if (!StageFile(test.XmlPath, xml, &made.xml, &made.error))
-                return;
-            if (!sheetBytes)
-                return;
-            QString why;
-            const QByteArray sheet = sheetBytes(test.Record, &why);
-            if (sheet.isEmpty())
-                made.error = cannotWrite(test.PdfPath, why);
-            else
-                StageFile(test.PdfPath, sheet, &made.pdf, &made.error);
-        };
-        FilesAhead::MakeList makeList;
-        if (hooks.ListPdfBytes && total > 0) {
-            const auto listBytes = hooks.ListPdfBytes;
-            makeList = [&, listBytes](FilesAhead::Made &made) {
-                if (!folderFor(plan.RootPath, &made.error))
-                    return;
-                QString why;
-                const QByteArray bytes = listBytes(plan, &why);
-                if (bytes.isEmpty())
-                    made.error = cannotWrite(plan.ListPdfPath, why);
-                else
-                    StageFile(plan.ListPdfPath, bytes, &made.pdf, &made.error);
-            };
-        }
-        ahead = std::make_unique<FilesAhead>(total, std::move(makeTest), std::move(makeList), hooks.Threads);
     }
-    auto finish = [&] {
-        // The workers first: what they made and was not put in place goes.
-        ahead.reset();
-        // Folders made for files that were never written would look like an
-        // empty boring in the delivery.
-        for (auto it = madeFolders.crbegin(); it != madeFolders.crend(); ++it)
-            QDir().rmdir(*it);
-        return result;
-    };
-
-    for (int index = 0; index < total; ++index) {
-        const DeliveryTest &test = *tests[size_t(index)];
-        if (hooks.Progress && !hooks.Progress(result.TestsDone, total, test.XmlPath)) {
-            result.Cancelled = true;
-            return finish();
-        }
-        if (ahead) {
-            // Both files made before either is put in place: a cancel while
-            // they are made leaves no test half written.
-            FilesAhead::Made made;
-            const auto alive = [&] { return !hooks.Progress || hooks.Progress(result.TestsDone, total, test.XmlPath); };
-            if (!ahead->takeTest(index, made, alive)) {
-                result.Cancelled = true;
-                return finish();
-            }
-            if (made.error.isSet()) {
-                DiscardStagedFile(made.xml);
-                DiscardStagedFile(made.pdf);
-                result.Error = made.error;
-                return finish();
-            }
-            if (!PutStagedFile(made.xml, test.XmlPath, &result.Error)) {
-                DiscardStagedFile(made.pdf);
-                return finish();
-            }
-            wrote(test.XmlPath);
-            if (!made.pdf.isEmpty()) {
-                if (!PutStagedFile(made.pdf, test.PdfPath, &result.Error))
-                    return finish();
-                wrote(test.PdfPath);
-            }
-        } else {
-            if (!folderFor(boringOf[size_t(index)]->FolderPath, &result.Error))
-                return finish();
-            const QStringList lines = DeliveryExchangeDocument(test.Record, settings, info);
-            if (!WriteExchangeDocument(test.XmlPath, lines, &result.Error))
-                return finish();
-            wrote(test.XmlPath);
-        }
-        if (!hooks.SheetPdfBytes && hooks.WriteSheetPdf) {
-            if (!hooks.WriteSheetPdf(test.Record, test.PdfPath, &result.Error)) {
-                if (!result.Error.isSet())
-                    result.Error = cannotWrite(test.PdfPath, QString());
-                return finish();
-            }
-            wrote(test.PdfPath);
-        }
-        ++result.TestsDone;
-    }
-    if ((hooks.ListPdfBytes || hooks.WriteListPdf) && total > 0) {
-        const auto alive = [&] { return !hooks.Progress || hooks.Progress(result.TestsDone, total, plan.ListPdfPath); };
-        if (!alive()) {
-            result.Cancelled = true;
-            return finish();
-        }
-        if (hooks.ListPdfBytes) {
-            FilesAhead::Made list;
-            if (!ahead->takeList(list, alive)) {
-                result.Cancelled = true;
-                return finish();
-            }
-            if (list.error.isSet()) {
-                DiscardStagedFile(list.pdf);
-                result.Error = list.error;
-                return finish();
-            }
-            if (!PutStagedFile(list.pdf, plan.ListPdfPath, &result.Error))
-                return finish();
-        } else if (!hooks.WriteListPdf(plan, plan.ListPdfPath, &result.Error)) {
-            if (!result.Error.isSet())
-                result.Error = cannotWrite(plan.ListPdfPath, QString());
-            return finish();
-        }
+    if (withList)
         wrote(plan.ListPdfPath);
-    }
-    if (hooks.Progress)
-        hooks.Progress(result.TestsDone, total, QString());
+    wrote(QDir(root).filePath(DeliveryRecordName()));
     return finish();
 }

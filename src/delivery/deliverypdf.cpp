@@ -1,10 +1,6 @@
 #include "deliverypdf.h"
 
-#include <QDate>
-
 #include "resultlist/listpdf.h"
-#include "record/newrecord.h"
-#include "record/stratum.h"
 #include "sheet/sheetpdf.h"
 
 DeliveryHooks DeliveryPdfHooks(const ListSetup &setup, const AppSettings &settings, const QString &organisation,
@@ -15,15 +11,10 @@ DeliveryHooks DeliveryPdfHooks(const ListSetup &setup, const AppSettings &settin
     hooks.SheetPdfBytes = [settings, organisation](const TestRecord &rec, QString *error) {
         return SheetPdfBytes(rec, settings, settings.SheetVersion, organisation, error);
     };
-    hooks.ListPdfBytes = [setup, settings, organisation](const DeliveryPlan &, QString *error) {
-        // Records of its own: the main window's test stays as it is.
-        ListSetup own = setup;
-        ListTable table;
-        TestRecord rec;
-        ResetForNewRecord(rec, settings.MaxData, QDate::currentDate());
-        StratumTable stratum;
-        CompileList(own, table, rec, stratum, settings, 0);
-        return ListPdfBytes(own, table, organisation, error);
+    hooks.ListPdfBytes = [setup, settings, organisation](const DeliveryPlan &plan, QString *error) {
+        // The tests as the delivery read them: the list holds exactly the
+        // delivered tests, and needs no second reading of their files.
+        return ListPdfBytes(setup, DeliveryListTable(plan, setup, settings), organisation, error);
     };
     return hooks;
 }

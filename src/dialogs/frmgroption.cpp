@@ -168,7 +168,8 @@ void FrmGrOption::ShowOptionFields()
     m_TxbKenso[1]->setText(FormatNumber(st.WakuWidth2, whole));
     m_TxbKenso[2]->setText(FormatNumber(st.GraphLineWid, whole));
     m_TxbKenso[3]->setText(FormatNumber(st.QLineWid, whole));
-    m_TxbKenso[4]->setText(FormatNumber(st.GraphMarkSize, QStringLiteral("0.0")));
+    m_markSizeShown = FormatNumber(st.GraphMarkSize, QStringLiteral("0.0"));
+    m_TxbKenso[4]->setText(m_markSizeShown);
     const qint16 colours[3] = {st.GraphColor, st.GraphLineCol, st.QLineCol};
     for (int i = 0; i < 3; ++i)
         m_CmbLineCol[i]->setCurrentIndex((colours[i] >= 0 && colours[i] <= 15) ? colours[i] : -1);
@@ -184,7 +185,10 @@ void FrmGrOption::TakeOptionFields()
     st.WakuWidth2 = whole(m_TxbKenso[1]);
     st.GraphLineWid = whole(m_TxbKenso[2]);
     st.QLineWid = whole(m_TxbKenso[3]);
-    st.GraphMarkSize = float(BoxNumber(m_TxbKenso[4]->text()));
+    // The mark size shows one decimal: one kept with more (a settings file
+    // written by hand) stays as it is unless the box says another.
+    if (m_TxbKenso[4]->text() != m_markSizeShown)
+        st.GraphMarkSize = float(BoxNumber(m_TxbKenso[4]->text()));
     auto colour = [](QComboBox *list) { return wholeNumber(LeadingNumber(list->currentText())); };
     st.GraphColor = colour(m_CmbLineCol[0]);
     st.GraphLineCol = colour(m_CmbLineCol[1]);

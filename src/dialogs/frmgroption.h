@@ -50,6 +50,7 @@ private:
     QTabWidget *m_tabs = nullptr;
     QLineEdit *m_TxbTousui0 = nullptr;
     QLineEdit *m_TxbKenso[5] = {};
+    QString m_markSizeShown;  // the mark size as the window showed it
     QCheckBox *m_ChkUnitKansan = nullptr;
     QComboBox *m_CmbLineCol[3] = {};
     QList<QList<QLineEdit *>> m_cycles;

@@ -1,4 +1,5 @@
 #include "exchangefield.h"
+#include "widgets/editedbox.h"
 #include "widgets/entrybox.h"
 #include "record/numfmt.h"
 
@@ -24,6 +25,7 @@ void ExchangeField::focusInEvent(QFocusEvent *e)
     QLineEdit::focusInEvent(e);
     if (!movesBetweenFields(e->reason()))
         return;
+    StartEditCount(this);
     selectAll();
     // A click would put the cursor where it landed; select again once it is done.
     m_selectOnRelease = e->reason() == Qt::MouseFocusReason;
@@ -41,7 +43,9 @@ void ExchangeField::focusOutEvent(QFocusEvent *e)
 {
     QLineEdit::focusOutEvent(e);
     m_selectOnRelease = false;
-    if (m_pattern.isEmpty() || !movesBetweenFields(e->reason()))
+    // A field the user only passed through keeps its text as it was: a
+    // stored "12.34567" seconds stays, not "12.3457".
+    if (m_pattern.isEmpty() || !movesBetweenFields(e->reason()) || !EditedSinceFocus(this))
         return;
     const QString formatted = FormatText(text(), m_pattern);
     if (formatted != text())

@@ -1,5 +1,6 @@
 #include "frmclm.h"
 
+#include "widgets/editedbox.h"
 #include "widgets/entrybox.h"
 #include "widgets/onewindow.h"
 #include "widgets/prompt.h"
@@ -202,6 +203,10 @@ void FrmClm::fillNameLists()
 void FrmClm::depthLeft(int line)
 {
     QLineEdit *box = m_depth[line - 1];
+    // A depth the user only passed through stays as the file holds it,
+    // also where the box shows it rounded to two decimals.
+    if (!EditedSinceFocus(box))
+        return;
     const float typed = float(BoxNumber(box->text()));
     // Depths are held as the box shows them, to two decimals.
     box->setText(StoredNumberText(box->text(), typed, QStringLiteral("0.00")));
@@ -238,6 +243,9 @@ bool FrmClm::eventFilter(QObject *watched, QEvent *event)
         if (auto *combo = qobject_cast<QComboBox *>(watched))
             watched = combo->lineEdit();
         if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
+                && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
+                StartEditCount(edit);
             edit->selectAll();
             QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
         }

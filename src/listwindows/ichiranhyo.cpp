@@ -315,7 +315,7 @@ void IchiranHyo::MakeDelivery()
     auto *dialog = new FrmDelivery(setup, this);
     dialog->PdfHooks = DeliveryPdfHooks(setup, MdlMelko().Settings, MdlMelko().OrganisationName);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    dialog->show();  // application-modal: nothing else prints or edits the set-up meanwhile
 }
 
 void IchiranHyo::showStatus(const QString &text, bool force)

@@ -153,40 +153,61 @@ void ResultList::NextPage()
     showPage();
 }
 
-bool ResultList::printPage()
+PrintCommand ResultList::printCommand()
 {
-    Canvas &printer = PrinterTarget();
+    return PrintCommand{this, QStringLiteral("一覧表印刷メッセージ"), QStringLiteral("一覧表印刷"),
+                        Prompt::Icon::Information};
+}
+
+float ResultList::printedPageLeft() const
+{
+    // Whole millimetres; a hair of rounding noise must not cost one.
+    return ListPageLeft - std::floor(m_leftPrinterOffset + 1e-3f);
+}
+
+void ResultList::printerValues()
+{
     m_page.FontScale = 1;
     m_page.ListFrameWidth = 3;
-    // Whole millimetres; a hair of rounding noise must not cost one.
-    const float pageLeft = ListPageLeft - std::floor(m_leftPrinterOffset + 1e-3f);
-    printer.SetScaleMode(Canvas::ScaleMillimetres);
-    DrawListPage(ListPage(printer, m_page, pageLeft), m_page, MdlMelko().List, MdlMelko().Table,
-                 MdlMelko().OrganisationName);
-    return EndPrintedPage(this, printer, QStringLiteral("一覧表印刷メッセージ"), Prompt::Icon::Information);
 }
 
 bool ResultList::PrintShownPage()
 {
-    return printPage();
+    printerValues();
+    return ::PrintShownPage(printCommand(), PrinterTarget(), [this](Canvas &printer, int) {
+        printer.SetScaleMode(Canvas::ScaleMillimetres);
+        DrawListPage(ListPage(printer, m_page, printedPageLeft()), m_page, MdlMelko().List, MdlMelko().Table,
+                     MdlMelko().OrganisationName);
+    });
 }
 
-bool ResultList::PrintAllPages()
+bool ResultList::PrintAllPages(std::function<void(bool printed)> done)
 {
-    const qint16 shown = m_page.FirstListRow;
-    const QString shownLabel = m_page.PageLabel;
+    printerValues();
+    // The worker draws from a copy of the list: the set-up window may not
+    // compile it anew meanwhile, and the preview keeps its own page.
+    struct Pages {
+        ListPageState page;
+        ListSetup setup;
+        ListTable table;
+        QString organisation;
+        float left;
+        int pageCount;
+    };
     const int rows = MdlMelko().Table.ListRowCount;
-    const qint16 pageCount = ListPageCount(rows, m_page.ListRowsPerPage);
-    bool ok = true;
+    auto pages = std::make_shared<Pages>(Pages{m_page, MdlMelko().List, MdlMelko().Table, MdlMelko().OrganisationName,
+                                               printedPageLeft(), ListPageCount(rows, m_page.ListRowsPerPage)});
     // The first page is printed even for an empty list.
-    for (int first = 0; ok && (first == 0 || first < rows); first += m_page.ListRowsPerPage) {
-        m_page.FirstListRow = qint16(first);
-        m_page.PageLabel = ListPageLabel(first, m_page.ListRowsPerPage, pageCount);
-        ok = printPage();
-    }
-    m_page.FirstListRow = shown;
-    m_page.PageLabel = shownLabel;
-    return ok;
+    return PrintAllPagesOnWorker(printCommand(), PrinterTarget(), pages->pageCount, [pages](Canvas &printer, int p) {
+        ListPageState &page = pages->page;
+        page.FirstListRow = qint16((p - 1) * page.ListRowsPerPage);
+        page.PageLabel = ListPageLabel(page.FirstListRow, page.ListRowsPerPage, pages->pageCount);
+        printer.SetScaleMode(Canvas::ScaleMillimetres);
+        DrawListPage(ListPage(printer, page, pages->left), page, pages->setup, pages->table, pages->organisation);
+    }, [done](const PrintOutcome &outcome) {
+        if (done)
+            done(outcome.Complete());
+    });
 }
 
 void ResultList::SavePdf()

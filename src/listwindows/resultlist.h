@@ -2,9 +2,11 @@
 // The results-list preview: one list page at a time, the paging buttons and
 // the two print commands.
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "resultlist/listpage.h"
+#include "printing/pageprint.h"
 
 class ImageCanvas;
 class QLineEdit;
@@ -27,7 +29,9 @@ public:
     void PreviousPage();   // "前ページ(&B)"
     void NextPage();       // "次ページ(&N)"
     bool PrintShownPage(); // "表示頁印刷(&P)"; false when the printer failed
-    bool PrintAllPages();  // "全頁印刷(&A)"
+    // "全頁印刷(&A)": prints on a worker and returns at once (false when
+    // another print runs); `done` learns whether every page was handed over.
+    bool PrintAllPages(std::function<void(bool printed)> done = {});
     void SavePdf();        // "ＰＤＦ保存(&F)": all pages into one PDF file
 
     const ListPageState &PageState() const { return m_page; }
@@ -41,7 +45,9 @@ protected:
 private:
     void showPage();
     void previewValues();
-    bool printPage();
+    void printerValues();
+    float printedPageLeft() const;
+    PrintCommand printCommand();
 
     std::unique_ptr<ImageCanvas> m_canvas;
     QPushButton *m_buttons[6] = {};

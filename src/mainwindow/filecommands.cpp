@@ -18,6 +18,7 @@
 #include "record/testfile.h"
 #include "listwindows/resultlistentry.h"
 #include "sheetpreview/datasheet.h"
+#include "sheetpreview/sheetpdfsave.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -95,17 +96,20 @@ void FrmMelkoMa::ShowRecord()
     TxbSikenbi->setText(shown.TestDate);
     TxbJikoku->setText(shown.TestTime);
     TxbSikensya->setEditText(shown.Tester);
+    // The numbers show every decimal the file holds, at least their
+    // pattern's: what the box stores back is the number read, not a rounded
+    // one (a section depth of 5.125 m stays 5.125 through Open and Save).
     for (int i = 0; i < 2; ++i)
-        TxbTdep[i]->setText(FormatNumber(shown.SectionDepth[i], QStringLiteral("0.00")));
-    TxbPWL[1]->setText(FormatNumber(shown.HoleDiameter, QStringLiteral("0.000")));
-    TxbPWL[2]->setText(FormatNumber(shown.EquilibriumLevel, QStringLiteral("0.000")));
-    TxbPWL[3]->setText(FormatNumber(shown.PipeTopHeight, QStringLiteral("0.00")));
+        TxbTdep[i]->setText(ExactNumberText(shown.SectionDepth[i], QStringLiteral("0.00")));
+    TxbPWL[1]->setText(ExactNumberText(shown.HoleDiameter, QStringLiteral("0.000")));
+    TxbPWL[2]->setText(ExactNumberText(shown.EquilibriumLevel, QStringLiteral("0.000")));
+    TxbPWL[3]->setText(ExactNumberText(shown.PipeTopHeight, QStringLiteral("0.00")));
     TxbPWL[5]->setText(shown.Weather);
     for (int i = 0; i < 2; ++i)
         TxbKyoukai[i]->setText(shown.BoundaryDistance[i]);
     TxtKiji->setPlainText(shown.Remarks);
     // A box that already showed the same text sends no change event: the
-    // numbers still take the values shown, whatever test was open before.
+    // numbers are stored from the boxes all the same.
     for (int f : {FTdep0, FTdep1, FPWL1, FPWL2, FPWL3})
         headerChanged(f);
 
@@ -323,9 +327,14 @@ bool FrmMelkoMa::confirmRowsKept()
             left << i;
     if (left.isEmpty())
         return true;
+    // A row inserted and not filled in ends the readings too, at its time
+    // or, once that is typed, at its level.
+    const Reading &end = r.Readings[size_t(qMin(gap, r.maxData()))];
+    const QString empty = end.LevelEmpty && (end.ElapsedTime != 0 || gap == 1) ? QStringLiteral("孔内水位")
+                                                                                : QStringLiteral("経過時間");
     const Prompt::Answer a = Prompt::message(
         this,
-        QStringLiteral("No.%1 の経過時間が空欄のため、次の行は保存されません。\r\n").arg(gap) + rowRuns(left) +
+        QStringLiteral("No.%1 の%2が空欄のため、次の行は保存されません。\r\n").arg(gap).arg(empty) + rowRuns(left) +
             QStringLiteral("\r\n\r\nこのまま保存しますか。\r\n「いいえ」を選ぶと No.%1 の行に戻ります。").arg(gap),
         WindowTitleText, Prompt::Buttons::YesNo, Prompt::Icon::Warning, 1);
     if (a == Prompt::Answer::Yes)
@@ -435,7 +444,7 @@ void FrmMelkoMa::UpdateUnitCaptions()
     // A row typed since the last evaluation is converted with the others:
     // rows left in the old unit would read as wrong times and flows.
     evaluateRecord();
-    if (r.ReadingCount <= 1)
+    if (qMax<int>(r.ReadingCount, LastUsedReading(r)) <= 1)
         return;
     // Once converted, the same values are not converted again by a later
     // caption update.

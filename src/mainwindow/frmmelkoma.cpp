@@ -106,7 +106,7 @@ void FrmMelkoMa::connectGrid()
     for (QLineEdit *box : Grid->R0)
         box->installEventFilter(this);
     connect(Grid, &ReadingsGrid::evaluated, this, &FrmMelkoMa::DrawGraph);
-    connect(Grid, &ReadingsGrid::rowDeleted, this, [this] {
+    connect(Grid, &ReadingsGrid::rowsMoved, this, [this] {
         // Once the last level is gone the evaluation leaves the axes of the
         // deleted readings: the graph and s0 of those must not stay on screen.
         const TestRecord &rc = MdlMelko().Record;
@@ -166,6 +166,12 @@ bool FrmMelkoMa::eventFilter(QObject *watched, QEvent *event)
             return false;
         // The box does its own focus handling first (selection, caret).
         static_cast<QObject *>(w)->event(event);
+        // A box left shows the start of its text, also where nothing was
+        // typed and its text stays (this filter takes the event before the
+        // box's own caret rule sees it).
+        if (event->type() == QEvent::FocusOut)
+            if (auto *edit = qobject_cast<QLineEdit *>(w))
+                edit->setCursorPosition(0);
         if (event->type() == QEvent::FocusIn)
             enterEntry(w, reason == Qt::MouseFocusReason);
         else

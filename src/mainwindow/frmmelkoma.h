@@ -221,6 +221,7 @@ private:
 
     // readings from elsewhere (readingsimport.cpp)
     void showReadingsFromTop();  // evaluated, from row 1, with the graph
+    void showPipeTopHeight();    // the record's height in its box, after an import or its undo
     ReadingsUndo m_readingsUndo;
 
     // the graph (frmmelkoma.cpp)

@@ -3,8 +3,14 @@
 // file, its encoding and separator, the columns that hold the time, the
 // flow or volume and the level, thinning, and a preview of the readings
 // and the graph the import gives. It changes nothing itself: the main
-// window takes the readings after OK.
+// window takes the readings (and a pipe-top height typed here) after OK.
+//
+// A large file is decoded on a thread of its own, with a progress bar and
+// a button that stops the reading; meanwhile the window works on the first
+// lines. Only the decoding runs there; every control and the preview stay
+// on the window's thread.
 #include <QDialog>
+#include <atomic>
 #include "readingsin/loggerimport.h"
 #include "record/settings.h"
 #include "record/testrecord.h"
@@ -13,7 +19,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
+class QThread;
 class QRadioButton;
 class QSpinBox;
 class QTableWidget;
@@ -32,6 +40,25 @@ public:
     const LoggerResult &Result() const { return m_result; }
     // The record as the import would leave it, evaluated.
     const TestRecord &PreviewRecord() const { return m_preview; }
+    // The pipe-top height, as typed when the user changed it, else the
+    // record's own to the bit.
+    bool PipeTopEdited() const { return m_pipeTopEdited; }
+    float PipeTopHeight() const;
+
+    // True while a large file is still being decoded.
+    bool IsReading() const;
+    // Waits for the decoding to end and takes its lines (tests, benchmarks).
+    void FinishReading();
+    // Stops the decoding: the lines read so far are what the window has.
+    void StopReading();
+
+    // Files up to this size are decoded at once; of a larger one the window
+    // first shows the lines in its first HeadBytes.
+    static constexpr qsizetype WholeFileBytes = 2 * 1024 * 1024;
+    static constexpr qsizetype HeadBytes = 256 * 1024;
+    // Column choices offered at most: a line of a million numbers is no
+    // file of columns anyone picks from.
+    static constexpr int MaxColumnChoices = 200;
 
     // --- controls
     QLabel *LblEncoding = nullptr;
@@ -58,6 +85,8 @@ public:
     QLabel *LblAxes = nullptr;
     QPushButton *CmdOk = nullptr;
     QPushButton *CmdCancel = nullptr;
+    QProgressBar *BarReading = nullptr;
+    QPushButton *CmdStopReading = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -66,12 +95,26 @@ private:
     void build();
     void suggestThinning();
     void decode();       // bytes into lines with the chosen encoding
+    void showHead();
     void fillColumns();  // the column choices from the head line
     void guessColumns();
+    void guessTimeKind();  // from the chosen time column
     void updatePreview();
+    void startReader(TextEncoding encoding);
+    void takeReaderText();
+    void readerProgress();
 
     QByteArray m_bytes;
-    QStringList m_lines;
+    QString m_text;              // the decoded text, or its first lines while reading
+    QList<QStringView> m_lines;  // into m_text
+    bool m_complete = true;      // m_text holds the whole file
+    bool m_stopped = false;      // the user stopped the reading
+    QThread *m_reader = nullptr;
+    std::atomic<bool> m_cancel{false};
+    std::atomic<qint64> m_done{0};
+    QString m_readerText;        // written by the reader, taken when it ends
+    bool m_readerComplete = false;
+    bool m_pipeTopEdited = false;
     TestRecord m_record;
     AppSettings m_settings;
     TestRecord m_preview;

@@ -8,6 +8,7 @@
 #include "record/mdlmelko.h"
 #include "readingsin/pastereadings.h"
 #include "readingsin/readingsundo.h"
+#include "record/readings.h"
 #include "record/tables.h"
 
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QRegularExpression>
 
 namespace {
@@ -51,6 +54,11 @@ void ReadingsGrid::setUpClipboard()
         boxMenu(T0[k], k);
     for (int v = 0; v < 15; ++v)
         boxMenu(R0[v], LevelBase + v);
+    // The wheel over any box of the rows turns the scroll bar.
+    for (QLineEdit *box : T0)
+        box->installEventFilter(this);
+    for (QLineEdit *box : R0)
+        box->installEventFilter(this);
 }
 
 QStringList ReadingsGrid::ColumnHeads() const
@@ -121,6 +129,13 @@ void ReadingsGrid::PasteText(int row, int column, const QString &text)
     const PasteOutcome out = PasteReadings(rc, row, column, rows, last);
     if (out.rows() > 0) {
         rc.DataChanged = true;
+        // Pasted levels are typed levels; pasted times give the rows below
+        // new time steps.
+        if (PasteColumns(column, 4).contains(3))
+            for (int r = out.FirstRow; r <= out.LastRow; ++r)
+                rc.Readings[size_t(r)].LevelEmpty = false;
+        FollowTimeSteps(rc, out.FirstRow);
+        m_refused.clear();
         ClearSelection();
         // One evaluation and one redraw for the whole block, with its first
         // row in view.
@@ -147,6 +162,16 @@ void ReadingsGrid::PasteText(int row, int column, const QString &text)
     } else if (out.Stop == PasteOutcome::NoTime) {
         Prompt::message(window(),
                         QStringLiteral("%1行目には経過時間がないため、%1行目から後の水位は貼り付けていません。").arg(out.StopRow),
+                        WindowTitleText, Prompt::Buttons::Ok, Prompt::Icon::Information);
+    } else if (out.Stop == PasteOutcome::NoNumber) {
+        Prompt::message(window(),
+                        QStringLiteral("%1行目の「%2」は数値ではないため、%1行目から後は貼り付けていません。")
+                            .arg(out.StopRow)
+                            .arg(out.StopText.left(40)),
+                        WindowTitleText, Prompt::Buttons::Ok, Prompt::Icon::Information);
+    } else if (out.Stop == PasteOutcome::NotFinite) {
+        Prompt::message(window(),
+                        QStringLiteral("%1行目の流量または全流量が大きすぎるため、%1行目から後は貼り付けていません。").arg(out.StopRow),
                         WindowTitleText, Prompt::Buttons::Ok, Prompt::Icon::Information);
     }
 
@@ -211,6 +236,11 @@ void ReadingsGrid::CopySelectedRows()
 
 bool ReadingsGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Wheel) {
+        if (VScroll1->isEnabled())
+            QCoreApplication::sendEvent(VScroll1, event);
+        return true;
+    }
     int v = -1;
     for (int i = 0; i < 15; ++i)
         if (Dno[i] == watched)
@@ -236,6 +266,7 @@ bool ReadingsGrid::eventFilter(QObject *watched, QEvent *event)
     if (mouse->button() == Qt::RightButton) {
         QMenu menu(this);
         menu.addAction(QStringLiteral("コピー(&C)"), this, &ReadingsGrid::CopySelectedRows);
+        menu.addAction(QStringLiteral("すべての行を選択(&A)"), this, &ReadingsGrid::SelectAllRows);
         QAction *paste = menu.addAction(QStringLiteral("貼り付け(&P)"), this, [this] {
             PasteText(m_selFirst, 0, QGuiApplication::clipboard()->text());
         });
@@ -258,11 +289,59 @@ void ReadingsGrid::keyPressEvent(QKeyEvent *event)
         PasteText(m_selFirst, 0, QGuiApplication::clipboard()->text());
         return;
     }
+    if (event->matches(QKeySequence::SelectAll)) {
+        SelectAllRows();
+        return;
+    }
     if (event->key() == Qt::Key_Escape) {
         ClearSelection();
         return;
     }
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (shift && m_selFirst > 0 && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)) {
+        // The end away from the anchor moves, past the visible rows too.
+        const int end = m_selFirst == m_selAnchor ? m_selLast : m_selFirst;
+        const int to = qBound(1, end + (event->key() == Qt::Key_Down ? 1 : -1), lastSelectableRow());
+        SelectRows(m_selAnchor, to);
+        scrollToRow(to);
+        return;
+    }
     QWidget::keyPressEvent(event);
+}
+
+int ReadingsGrid::lastSelectableRow() const
+{
+    const TestRecord &rc = rec();
+    return qBound(1, qMax(int(rc.ReadingCount), LastUsedReading(rc)), rc.maxData());
+}
+
+void ReadingsGrid::SelectAllRows()
+{
+    m_selAnchor = 1;
+    SelectRows(1, lastSelectableRow());
+    setFocus(Qt::OtherFocusReason);  // Ctrl+C copies them
+}
+
+void ReadingsGrid::scrollToRow(int row)
+{
+    // The selection keeps the focus: the rows move, no box is entered.
+    if (row >= RowOffset + 1 && row <= RowOffset + 15)
+        return;
+    if (row < RowOffset + 1) {
+        RowOffset = row - 1;
+    } else {
+        RowOffset = row - 15;
+        if (ScrollMax < row - 1)
+            ScrollMax = row - 1;
+    }
+    RefreshGrid();
+}
+
+void ReadingsGrid::wheelEvent(QWheelEvent *event)
+{
+    // The wheel between the rows turns the scroll bar too.
+    if (VScroll1->isEnabled())
+        QCoreApplication::sendEvent(VScroll1, event);
 }
 
 void ReadingsGrid::showBoxMenu(QLineEdit *box, int index, const QPoint &at)

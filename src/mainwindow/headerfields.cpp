@@ -2,6 +2,7 @@
 // and how Enter and the arrow keys walk through the form.
 #include "frmmelkoma.h"
 #include "readingsgrid.h"
+#include "widgets/editedbox.h"
 #include "record/evaluate.h"
 #include "record/mdlmelko.h"
 #include "record/numfmt.h"
@@ -105,6 +106,7 @@ void FrmMelkoMa::headerFocusIn(int field)
         if (c->lineEdit())
             c->lineEdit()->selectAll();
     } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        StartEditCount(e);
         e->selectAll();
     } else if (auto *t = qobject_cast<QPlainTextEdit *>(w)) {
         QTextCursor cur = t->textCursor();
@@ -117,6 +119,10 @@ void FrmMelkoMa::headerFocusIn(int field)
 void FrmMelkoMa::headerLeave(int field)
 {
     TestRecord &r = rec();
+    // A number box the user only passed through keeps what it holds: no
+    // rewriting through its pattern, and the distances choose no class.
+    if (auto *box = qobject_cast<QLineEdit *>(m_fields[field]); box && !EditedSinceFocus(box))
+        return;
     switch (field) {
     case FWName0:
     case FWName1: {

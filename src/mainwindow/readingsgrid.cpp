@@ -5,6 +5,7 @@
 #include "readingsgrid.h"
 #include "formwidgets.h"
 #include "frmmelkoma.h"
+#include "widgets/editedbox.h"
 #include "widgets/entrybox.h"
 #include "widgets/prompt.h"
 #include "record/evaluate.h"
@@ -33,9 +34,24 @@ void setBoxText(QLineEdit *box, const QString &text)
 {
     if (box->text() != text)
         box->setText(text);
+    // A number longer than its box shows its start; the whole of it is a
+    // tooltip away ("30000000.0" reads "300000" in a flow box).
+    const int room = box->contentsRect().width() - 6;
+    box->setToolTip(box->fontMetrics().horizontalAdvance(text) > room ? text : QString());
 }
 
 float boxNumber(const QLineEdit *box) { return float(BoxNumber(box->text())); }
+
+// What a box shows of a stored value: every digit the single holds, so that
+// reading the box gives back the very number stored.
+QString shownValue(float value, int column) { return ExactNumberText(value, GridFormats(column)); }
+
+// What a box the user left shows: the value it stored, or nothing when he
+// emptied it.
+QString shownStored(const QLineEdit *box, float stored, int column)
+{
+    return box->text().isEmpty() ? QString() : shownValue(stored, column);
+}
 
 void focusBox(QWidget *w)
 {
@@ -123,13 +139,15 @@ ReadingsGrid::ReadingsGrid(const TwipScale &tw, QWidget *&committed, QWidget *fo
 void ReadingsGrid::ShowNewRecord()
 {
     RowOffset = 0;
+    m_refused.clear();
     for (int v = 0; v < 15; ++v) {
         Dno[v]->setText(QString::number(v + 1));
         const bool inTable = rowInTable(v + 1);
         for (QLineEdit *b : {T0[v], T0[15 + v], T0[30 + v], R0[v]}) {
-            b->clear();
+            setBoxText(b, QString());
             b->setEnabled(inTable);
         }
+        markRefused(T0[v], false);
     }
     ScrollMax = 14;
     const QSignalBlocker block(VScroll1);
@@ -141,6 +159,7 @@ void ReadingsGrid::ShowNewRecord()
 void ReadingsGrid::ToTop()
 {
     RowOffset = 0;
+    m_refused.clear();
     ScrollMax = 14;
 }
 
@@ -251,9 +270,11 @@ void ReadingsGrid::FocusIn(int index)
             return;
         }
         CurrentGridIndex = v;
+        StartEditCount(R0[v]);
         R0[v]->selectAll();
     } else {
         CurrentGridIndex = index;
+        StartEditCount(T0[index]);
         T0[index]->selectAll();
     }
     SetRowButtonsEnabled(true);
@@ -267,10 +288,17 @@ void ReadingsGrid::Leave(int index)
     if (!rowInTable(r))
         return;
     Reading &rd = rc.Readings[r];
+    QLineEdit *box = index >= LevelBase ? R0[v] : T0[index];
+    // A box the user only passed through stores nothing: what it shows may
+    // be the stored value rounded, and the reading must stay as measured.
+    if (!EditedSinceFocus(box))
+        return;
+    box->setModified(false);  // stored now; leaving it again stores nothing
 
     if (index >= LevelBase) {
         rd.WaterLevel = boxNumber(R0[v]);
-        setBoxText(R0[v], StoredNumberText(R0[v]->text(), rd.WaterLevel, GridFormats(3)));
+        rd.LevelEmpty = false;
+        setBoxText(R0[v], shownStored(R0[v], rd.WaterLevel, 3));
         if (T0[v]->text().isEmpty())
             return;
         EvaluateRecord();
@@ -279,33 +307,62 @@ void ReadingsGrid::Leave(int index)
         return;
     }
 
-    QLineEdit *box = T0[index];
     switch (index / 15) {
-    case 0:
-        if (SetElapsedTime(rc, r, boxNumber(box)))
-            setBoxText(box, StoredNumberText(box->text(), rd.ElapsedTime, GridFormats(0)));
-        else
-            setBoxText(box, QString());
+    case 0: {
+        const float typed = boxNumber(box);
+        // An emptied box ends the readings at this row; a time before the
+        // row above is refused and stays in the box for the user to mend.
+        if (!box->text().isEmpty() && !SetElapsedTime(rc, r, typed)) {
+            refuseTime(v, r);
+            return;
+        }
+        if (box->text().isEmpty())
+            rd.ElapsedTime = 0;
+        m_refused.remove(r);
+        markRefused(box, false);
+        setBoxText(box, shownStored(box, rd.ElapsedTime, 0));
+        FollowTimeSteps(rc, r);
+        showDerived(r);
         if (rd.WaterLevel != 0) {
             EvaluateRecord();
             emit evaluated();
         }
         break;
+    }
     case 1: {
         const bool derived = SetFlowRate(rc, r, boxNumber(box));
-        setBoxText(box, StoredNumberText(box->text(), rd.FlowRate, GridFormats(1)));
+        setBoxText(box, shownStored(box, rd.FlowRate, 1));
         if (derived)
-            setBoxText(T0[index + 15], FormatNumber(rd.Volume, GridFormats(2)));
+            setBoxText(T0[index + 15], shownValue(rd.Volume, 2));
         break;
     }
     case 2: {
         const bool derived = SetVolume(rc, r, boxNumber(box));
-        setBoxText(box, StoredNumberText(box->text(), rd.Volume, GridFormats(2)));
+        setBoxText(box, shownStored(box, rd.Volume, 2));
         if (derived)
-            setBoxText(T0[index - 15], FormatNumber(rd.FlowRate, GridFormats(1)));
+            setBoxText(T0[index - 15], shownValue(rd.FlowRate, 1));
         break;
     }
     }
+}
+
+void ReadingsGrid::refuseTime(int v, int r)
+{
+    // The typed time stays in the box, marked, until a valid one replaces
+    // it; the row keeps the time it had.
+    QLineEdit *box = T0[v];
+    m_refused.insert(r, box->text());
+    markRefused(box, true);
+    const QString above = shownValue(rec().Readings[size_t(r - 1)].ElapsedTime, 0);
+    // Row 1 has no row above: its time counts from the start of the test.
+    const QString text = r == 1 ? QStringLiteral("No.1 の経過時間 %1 は 0 より小さいため入力できません。\r\n"
+                                                 "0 以上の経過時間を入力してください。")
+                                      .arg(box->text())
+                                : QStringLiteral("No.%1 の経過時間 %2 は、前の行（No.%3）の経過時間 %4 より小さいため"
+                                                 "入力できません。\r\n%4 以上の経過時間を入力してください。")
+                                      .arg(r)
+                                      .arg(box->text(), QString::number(r - 1), above);
+    Prompt::message(window(), text, WindowTitleText, Prompt::Buttons::Ok, Prompt::Icon::Warning);
 }
 
 void ReadingsGrid::methodCheck(int r)
@@ -369,28 +426,20 @@ bool ReadingsGrid::Key(int index, QKeyEvent *key)
                 focusT0(index + 15);
         } else if (column == 2) {
             focusR0(v);
-        } else if (!rowInTable(recordRow(v) + 1)) {
-            // The table ends with this row: the level is taken as on leaving
-            // the box, and the focus stays.
-            Leave(index);
-            m_committed = R0[v];
-            tellTableFull();
-        } else if (v < 14) {
-            focusT0(v + 1);
         } else {
-            TestRecord &rc = rec();
-            const int r = recordRow(14);
-            rc.Readings[r].WaterLevel = boxNumber(R0[14]);
-            ++RowOffset;
-            if (RowOffset + 14 > ScrollMax)
-                ScrollMax = RowOffset + 14;
-            RefreshGrid();
-            // The box now shows the next row: leaving it is no entry.
-            m_committed = R0[14];
-            focusBox(T0[14]);
-            EvaluateRecord();
-            emit evaluated();
+            toNextRow(index);
         }
+        return true;
+    }
+
+    if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+        const bool back = k == Qt::Key_Backtab || shift;
+        if (key->modifiers() & Qt::ControlModifier)
+            leaveGrid(!back);  // Ctrl+Tab leaves the grid, as in a spreadsheet
+        else if (!back)
+            tabForward(index);
+        else
+            tabBack(index);
         return true;
     }
 
@@ -405,16 +454,13 @@ bool ReadingsGrid::Key(int index, QKeyEvent *key)
         return true;
     }
 
-    // The box keeps the focus while the rows move under it. What was typed
-    // in it belongs to the row it showed; a box only passed over stores
-    // nothing, so that scrolling never rounds a stored value to the shown one.
-    QLineEdit *box = level ? R0[v] : T0[index];
+    // The box keeps the focus while the rows move under it: what was typed
+    // in it is stored for the row it showed first.
     if (k == Qt::Key_Down && !(key->modifiers() & Qt::AltModifier)) {
         if (v < 14) {
             level ? focusR0(v + 1) : focusT0(index + 1);
         } else {
-            if (box->isModified())
-                Leave(index);
+            Leave(index);
             if (scrollDown() && level)
                 R0[14]->selectAll();
         }
@@ -424,8 +470,7 @@ bool ReadingsGrid::Key(int index, QKeyEvent *key)
         if (v > 0) {
             level ? focusR0(v - 1) : focusT0(index - 1);
         } else {
-            if (box->isModified())
-                Leave(index);
+            Leave(index);
             scrollUp();
         }
         return true;
@@ -433,36 +478,85 @@ bool ReadingsGrid::Key(int index, QKeyEvent *key)
     return false;
 }
 
+void ReadingsGrid::toNextRow(int index)
+{
+    // From a level (or a row with no time) to the next row's time; at the
+    // bottom row the grid scrolls by one, the level stored first.
+    const int v = index >= LevelBase ? index - LevelBase : index % 15;
+    if (!rowInTable(recordRow(v) + 1)) {
+        // The table ends with this row: the box is taken as on leaving it,
+        // and the focus stays.
+        Leave(index);
+        tellTableFull();
+    } else if (v < 14) {
+        focusT0(v + 1);
+    } else {
+        Leave(index);
+        ++RowOffset;
+        if (RowOffset + 14 > ScrollMax)
+            ScrollMax = RowOffset + 14;
+        RefreshGrid();
+        focusBox(T0[14]);
+        emit evaluated();
+    }
+}
+
+void ReadingsGrid::tabForward(int index)
+{
+    if (index >= LevelBase) {
+        toNextRow(index);
+        return;
+    }
+    const int v = index % 15;
+    if (index < 30)
+        focusT0(index + 15);
+    else if (!T0[v]->text().isEmpty())
+        focusR0(v);
+    else
+        toNextRow(index);  // no level before its time: on to the next row
+}
+
+void ReadingsGrid::tabBack(int index)
+{
+    if (index >= LevelBase) {
+        focusT0(30 + index - LevelBase);
+        return;
+    }
+    if (index >= 15) {
+        focusT0(index - 15);
+        return;
+    }
+    // From a time to the level of the row above, scrolling at the top row.
+    if (index > 0) {
+        focusR0(index - 1);
+    } else if (RowOffset > 0) {
+        Leave(index);
+        scrollUp();
+        focusR0(0);
+    }
+}
+
+void ReadingsGrid::leaveGrid(bool forward)
+{
+    // The first box outside the grid along the window's Tab chain.
+    QWidget *from = forward ? static_cast<QWidget *>(R0[14]) : static_cast<QWidget *>(T0[0]);
+    for (QWidget *w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w == this || isAncestorOf(w) || w->window() != window())
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window())) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
 void ReadingsGrid::RefreshGrid()
 {
-    TestRecord &rc = rec();
     // Count first: a row typed since the last evaluation (the bottom row
     // after Enter, the rows of a pumping-test file) must show its level.
     EvaluateRecord();
-    const QScopedValueRollback<bool> refreshing(m_refreshing, true);
-    for (int v = 0; v < 15; ++v) {
-        const int r = recordRow(v);
-        QLineEdit *boxes[4] = {T0[v], T0[15 + v], T0[30 + v], R0[v]};
-        Dno[v]->setText(QString::number(r));
-        if (!rowInTable(r)) {
-            // Rows past the end of the table: nothing to show or enter.
-            for (QLineEdit *b : boxes) {
-                setBoxText(b, QString());
-                b->setEnabled(false);
-            }
-            continue;
-        }
-        for (QLineEdit *b : boxes)
-            b->setEnabled(true);
-        const Reading &rd = rc.Readings[r];
-        // A stored level is never hidden: leaving an empty box would store 0.
-        const bool levelShown = r <= rc.ReadingCount || rd.WaterLevel != 0;
-        setBoxText(R0[v], levelShown ? FormatNumber(rd.WaterLevel, GridFormats(3)) : QString());
-        setBoxText(T0[v], rd.ElapsedTime == 0 && r > 1 ? QString() : FormatNumber(rd.ElapsedTime, GridFormats(0)));
-        const bool timeShown = !T0[v]->text().isEmpty();
-        setBoxText(T0[15 + v], timeShown || rd.FlowRate != 0 ? FormatNumber(rd.FlowRate, GridFormats(1)) : QString());
-        setBoxText(T0[30 + v], timeShown || rd.Volume != 0 ? FormatNumber(rd.Volume, GridFormats(2)) : QString());
-    }
+    showRows();
     showSelection();
     const QSignalBlocker block(VScroll1);
     if (ScrollMax < 15) {
@@ -475,6 +569,73 @@ void ReadingsGrid::RefreshGrid()
     VScroll1->setValue(RowOffset + 14);
 }
 
+void ReadingsGrid::showRows()
+{
+    TestRecord &rc = rec();
+    const QScopedValueRollback<bool> refreshing(m_refreshing, true);
+    for (int v = 0; v < 15; ++v) {
+        const int r = recordRow(v);
+        QLineEdit *boxes[4] = {T0[v], T0[15 + v], T0[30 + v], R0[v]};
+        Dno[v]->setText(QString::number(r));
+        if (!rowInTable(r)) {
+            // Rows past the end of the table: nothing to show or enter.
+            for (QLineEdit *b : boxes) {
+                setBoxText(b, QString());
+                b->setEnabled(false);
+            }
+            markRefused(T0[v], false);
+            continue;
+        }
+        for (QLineEdit *b : boxes)
+            b->setEnabled(true);
+        const Reading &rd = rc.Readings[r];
+        // A stored level is never hidden: leaving an empty box would store 0.
+        const bool levelShown = !rd.LevelEmpty && (r <= rc.ReadingCount || rd.WaterLevel != 0);
+        setBoxText(R0[v], levelShown ? shownValue(rd.WaterLevel, 3) : QString());
+        const auto refused = m_refused.constFind(r);
+        const bool timeShown = refused != m_refused.cend() || !(rd.ElapsedTime == 0 && r > 1);
+        if (refused != m_refused.cend())
+            setBoxText(T0[v], *refused);
+        else
+            setBoxText(T0[v], timeShown ? shownValue(rd.ElapsedTime, 0) : QString());
+        markRefused(T0[v], refused != m_refused.cend());
+        setBoxText(T0[15 + v], timeShown || rd.FlowRate != 0 ? shownValue(rd.FlowRate, 1) : QString());
+        setBoxText(T0[30 + v], timeShown || rd.Volume != 0 ? shownValue(rd.Volume, 2) : QString());
+    }
+}
+
+void ReadingsGrid::showDerived(int fromRow)
+{
+    // The flow rates and volumes of the visible rows from fromRow on, where
+    // a box shows one: a box left empty by the user stays empty.
+    const TestRecord &rc = rec();
+    const QScopedValueRollback<bool> refreshing(m_refreshing, true);
+    for (int v = qMax(0, fromRow - RowOffset - 1); v < 15; ++v) {
+        const int r = recordRow(v);
+        if (!rowInTable(r))
+            break;
+        const Reading &rd = rc.Readings[size_t(r)];
+        for (int column : {1, 2}) {
+            QLineEdit *box = T0[column * 15 + v];
+            const float value = column == 1 ? rd.FlowRate : rd.Volume;
+            if (!box->text().isEmpty() || value != 0)
+                setBoxText(box, shownValue(value, column));
+        }
+    }
+}
+
+void ReadingsGrid::markRefused(QLineEdit *box, bool refused)
+{
+    const QColor text = refused ? QColor(Qt::red) : palette().color(QPalette::Text);
+    if (box->palette().color(QPalette::Text) != text) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Text, text);
+        box->setPalette(p);
+    }
+    if (refused)
+        box->setToolTip(QStringLiteral("前の行より小さい経過時間です。記録されていません。"));
+}
+
 void ReadingsGrid::storeFocusedBox()
 {
     // The bar takes no focus, so the box the user was in still has it: what
@@ -483,7 +644,7 @@ void ReadingsGrid::storeFocusedBox()
     auto *w = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     if (!w || Index(w) < 0)
         return;
-    if (m_committed != w && w->isModified())
+    if (m_committed != w)
         Leave(Index(w));
     m_committed = w;
 }
@@ -493,7 +654,10 @@ void ReadingsGrid::scrollBarMoved(int value)
     storeFocusedBox();
     RowOffset = qMax(0, value - 14);
     RefreshGrid();
-    focusR0(CurrentGridIndex % 15);
+    // Rows picked by their numbers stay picked while the user scrolls to
+    // the end of a range: the grid keeps the focus.
+    if (!hasFocus() || m_selFirst == 0)
+        focusR0(CurrentGridIndex % 15);
 }
 
 void ReadingsGrid::insertRow()
@@ -514,8 +678,15 @@ void ReadingsGrid::insertRow()
     }
     if (rc.ReadingCount > 15)
         ScrollMax = before;
+    // A refused time moves with its row.
+    QHash<int, QString> refused;
+    for (auto it = m_refused.cbegin(); it != m_refused.cend(); ++it)
+        refused.insert(it.key() >= r0 ? it.key() + 1 : it.key(), it.value());
+    m_refused = refused;
     RefreshGrid();
-    focusR0(CurrentGridIndex % 15);
+    // The new row is empty and no reading: the graph ends above it.
+    emit rowsMoved();
+    focusT0(CurrentGridIndex % 15);
     rc.DataChanged = true;
 }
 
@@ -527,10 +698,17 @@ void ReadingsGrid::deleteRow()
     if (!rowInTable(r0))
         return;
     DeleteReading(rc, r0);
+    QHash<int, QString> refused;
+    for (auto it = m_refused.cbegin(); it != m_refused.cend(); ++it)
+        if (it.key() != r0)
+            refused.insert(it.key() > r0 ? it.key() - 1 : it.key(), it.value());
+    m_refused = refused;
+    // The row that moved up has a new time step.
+    FollowTimeSteps(rc, r0);
     if (ScrollMax > 14)
         --ScrollMax;
     RefreshGrid();
-    emit rowDeleted();
+    emit rowsMoved();
     focusR0(CurrentGridIndex % 15);
     rc.DataChanged = true;
 }

@@ -3,6 +3,7 @@
 // table with their column heads, the scroll bar and the Insert and Delete
 // buttons. What the rows hold is the record's (record/readings.h); the grid
 // keeps only where it stands over them.
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
@@ -42,7 +43,7 @@ public:
     void RefreshGrid();
     // A new record: rows 1 to 15 empty, the scroll bar at the top and off.
     void ShowNewRecord();
-    // Back to the top of a table that may have a new size.
+    // Back to the top of a table that may have a new size (or new readings).
     void ToTop();
     // EvaluateTest on the record; more than 15 readings set ScrollMax to their count.
     void EvaluateRecord();
@@ -75,6 +76,8 @@ public:
     // Rows picked by their numbers (record rows; 0 for none).
     void SelectRows(int first, int last);
     void ClearSelection();
+    // Every row with a reading, for Ctrl+C (Ctrl+A on the row numbers).
+    void SelectAllRows();
     int SelectionFirst() const { return m_selFirst; }
     int SelectionLast() const { return m_selLast; }
     QStringList ColumnHeads() const;
@@ -87,8 +90,8 @@ signals:
     void undoRequested();
     // An entry was evaluated: the graph and result boxes show it again.
     void evaluated();
-    // A row was deleted and the rest evaluated again.
-    void rowDeleted();
+    // A row was inserted or deleted and the rest evaluated again.
+    void rowsMoved();
     // The user agreed to change the test method to `method`.
     void methodChosen(int method);
 
@@ -105,19 +108,33 @@ private:
     void methodCheck(int r);
     void scrollBarMoved(int value);
     void storeFocusedBox();  // before the rows move under the focused box
+    void showRows();         // the visible rows from the record, nothing evaluated
+    void showDerived(int fromRow);
+    void markRefused(QLineEdit *box, bool refused);
+    void refuseTime(int v, int r);
+    void toNextRow(int index);
+    void tabForward(int index);
+    void tabBack(int index);
+    void leaveGrid(bool forward);
     void insertRow();
     void deleteRow();
 
     void setUpClipboard();
     void showSelection();
     void showBoxMenu(QLineEdit *box, int index, const QPoint &at);
+    int lastSelectableRow() const;
+    void scrollToRow(int row);
     int m_selAnchor = 0, m_selFirst = 0, m_selLast = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     QWidget *&m_committed;
     bool m_refreshing = false;  // the program fills the grid
+    // Times refused for being before the row above, by record row: the box
+    // shows them, marked, until the user types a valid time.
+    QHash<int, QString> m_refused;
 };

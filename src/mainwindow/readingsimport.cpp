@@ -8,6 +8,7 @@
 #include "record/evaluate.h"
 #include "readingsin/loggerimport.h"
 #include "record/mdlmelko.h"
+#include "record/numfmt.h"
 #include "record/readings.h"
 #include "record/tables.h"
 #include "record/textfile.h"
@@ -15,6 +16,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QSignalBlocker>
+
+#include <cstring>
 
 namespace {
 const QString ImportFilter = QStringLiteral(
@@ -65,6 +69,12 @@ void FrmMelkoMa::ImportCommand()
 
     m_readingsUndo.Remember(rec);
     ReplaceReadings(rec, readings);
+    // The levels were computed from the height the window shows: the sheet
+    // must print that height with them.
+    if (dlg.PipeTopEdited()) {
+        rec.PipeTopHeight = dlg.PipeTopHeight();
+        showPipeTopHeight();
+    }
     showReadingsFromTop();
     rec.DataChanged = true;
     m_readingsUndo.Commit(rec);
@@ -86,9 +96,19 @@ void FrmMelkoMa::UndoReadingsCommand()
     else
         CommitFocusedEntry();
     TestRecord &rec = MdlMelko().Record;
+    const float pipeTop = rec.PipeTopHeight;
     if (!m_readingsUndo.Restore(rec))
         return;
+    if (std::memcmp(&pipeTop, &rec.PipeTopHeight, sizeof(float)) != 0)
+        showPipeTopHeight();
     showReadingsFromTop();
+}
+
+void FrmMelkoMa::showPipeTopHeight()
+{
+    // Shown, not entered: the box's own change would store the rounded text.
+    const QSignalBlocker quiet(TxbPWL[3]);
+    TxbPWL[3]->setText(FormatNumber(MdlMelko().Record.PipeTopHeight, QStringLiteral("0.00")));
 }
 
 void FrmMelkoMa::showReadingsFromTop()

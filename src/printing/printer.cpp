@@ -174,8 +174,6 @@ bool PrinterCanvas::beginPage()
         // nowhere to write it.
         m_error = QStringLiteral("プリンタが見つかりません。");
         return false;
-    } else if (m_printer.outputFormat() == QPrinter::NativeFormat && !queueTakesJobs()) {
-        return false;
     }
     RefreshGeometry();
     m_painter = std::make_unique<QPainter>();
@@ -191,8 +189,18 @@ bool PrinterCanvas::beginPage()
     return true;
 }
 
-bool PrinterCanvas::queueTakesJobs()
+QString PrinterCanvas::QueueName() const
 {
+    const PrinterRouting &r = routing();
+    if (m_routed && !r.outputFile.isEmpty())
+        return jobFileName(r.outputFile, r.jobCount + 1);
+    return m_printer.outputFormat() == QPrinter::PdfFormat ? m_printer.outputFileName() : m_printer.printerName();
+}
+
+bool PrinterCanvas::QueueTakesJobs()
+{
+    if (m_printer.outputFormat() != QPrinter::NativeFormat || (m_routed && !routing().outputFile.isEmpty()))
+        return true;
     const QString name = m_printer.printerName();
     switch (PrintQueueState(name)) {
     case QueueState::Accepting:
@@ -240,14 +248,6 @@ bool PrinterCanvas::EndDoc()
     if (!PageActive())
         return true;  // nothing drawn: no job
     const bool native = m_printer.outputFormat() == QPrinter::NativeFormat;
-    // The queue may have gone, or stopped taking jobs, while the page was
-    // drawn; asking also leaves the print system's status clean for the
-    // job's own below.
-    if (native && !queueTakesJobs()) {
-        m_painter->end();
-        m_painter.reset();
-        return false;
-    }
     bool ok = m_painter->end();
     m_painter.reset();
     // Qt does not look whether the scheduler took the job.

@@ -10,8 +10,14 @@
 // installed, the printer not reachable, an output file that cannot be
 // written) the page's drawing is dropped and EndDoc returns false with
 // ErrorText() telling why, so the caller can tell the user. The same holds
-// when the print system has no such queue, the queue refuses jobs, or the
-// job handed over was refused.
+// when the job handed over was refused. Whether the queue is there and takes
+// jobs at all is asked by the print run (printjobs.h), once before its first
+// job and once after its last, not for every page.
+//
+// Threads: the printer and its canvas belong to the program's thread, except
+// while a PrintRun prints on them: then they are its worker's until the run
+// has finished, and the program's thread leaves them alone (the run blocks
+// every window meanwhile).
 #include "canvas/canvas.h"
 #include "canvas/paper.h"
 
@@ -62,6 +68,12 @@ public:
     QString ErrorText() const override { return m_error; }
     bool PageActive() const;  // a job has begun and not yet ended
 
+    // Whether the printer's queue is there and takes jobs (else ErrorText()
+    // says why); always true for file output.
+    bool QueueTakesJobs();
+    // The queue's name, or the file the jobs go to.
+    QString QueueName() const;
+
 protected:
     QRectF drawableDeviceRect() const override;
     double dotsPerInch() const override;
@@ -72,7 +84,6 @@ protected:
 private:
     friend PrinterCanvas &ProgramPrinterCanvas();
     bool beginPage();
-    bool queueTakesJobs();  // else m_error says why
 
     QPrinter &m_printer;
     // The program printer's canvas follows the tests' output routing and

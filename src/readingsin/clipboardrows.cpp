@@ -9,6 +9,10 @@ QStringList SplitFields(const QString &line, QChar separator)
     QString field;
     bool quoted = false;
     bool wasQuoted = false;
+    // Whether the field holds only blanks so far: a quote there opens a
+    // quoted field. Kept as a flag, so that a line of many quotes is split
+    // in one pass.
+    bool blank = true;
     const int n = int(line.size());
     for (int i = 0; i < n; ++i) {
         const QChar c = line[i];
@@ -27,16 +31,97 @@ QStringList SplitFields(const QString &line, QChar separator)
             fields << (wasQuoted ? field : field.trimmed());
             field.clear();
             wasQuoted = false;
-        } else if (c == QLatin1Char('"') && field.trimmed().isEmpty()) {
+            blank = true;
+        } else if (c == QLatin1Char('"') && blank) {
             field.clear();
             quoted = true;
             wasQuoted = true;
+            blank = false;
         } else {
             field += c;
+            if (!c.isSpace())
+                blank = false;
         }
     }
     fields << (wasQuoted ? field : field.trimmed());
     return fields;
+}
+
+void SplitFieldViews(QStringView line, QChar separator, QList<FieldView> &fields)
+{
+    fields.clear();
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    for (;;) {
+        const qsizetype start = i;
+        while (i < n && line[i] != separator && line[i].isSpace())
+            ++i;
+        FieldView f;
+        if (i < n && line[i] == QLatin1Char('"')) {
+            const qsizetype inside = ++i;
+            while (i < n) {
+                if (line[i] == QLatin1Char('"')) {
+                    if (i + 1 < n && line[i + 1] == QLatin1Char('"')) {
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++i;
+            }
+            f.Text = line.mid(inside, i - inside);
+            f.Quoted = true;
+            if (i < n)
+                ++i;  // the closing quote
+            // Text after the closing quote belongs to the field: keep it
+            // whole, unquoted, so that it reads as what it is.
+            qsizetype after = i;
+            while (after < n && line[after] != separator && line[after].isSpace())
+                ++after;
+            if (after < n && line[after] != separator) {
+                while (after < n && line[after] != separator)
+                    ++after;
+                f.Text = line.mid(start, after - start).trimmed();
+                f.Quoted = false;
+            }
+            i = after;
+        } else {
+            while (i < n && line[i] != separator)
+                ++i;
+            f.Text = line.mid(start, i - start).trimmed();
+        }
+        fields.append(f);
+        if (i >= n)
+            break;
+        ++i;  // the separator
+    }
+}
+
+qsizetype FieldCount(QStringView line, QChar separator)
+{
+    qsizetype count = 1;
+    bool quoted = false, blank = true;
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < n && line[i + 1] == QLatin1Char('"'))
+                    ++i;
+                else
+                    quoted = false;
+            }
+        } else if (c == separator) {
+            ++count;
+            blank = true;
+        } else if (c == QLatin1Char('"') && blank) {
+            quoted = true;
+            blank = false;
+        } else if (!c.isSpace()) {
+            blank = false;
+        }
+    }
+    return count;
 }
 
 QChar ClipboardSeparator(const QString &text)

@@ -10,6 +10,17 @@
 // separator, and "" inside it is one quote; blanks around a field are dropped.
 QStringList SplitFields(const QString &line, QChar separator);
 
+// The same in place, for the many lines of a logger file: a quoted field's
+// view is its inside, with a doubled quote left doubled (no number holds
+// one). `fields` is reused from line to line.
+struct FieldView {
+    QStringView Text;
+    bool Quoted = false;
+};
+void SplitFieldViews(QStringView line, QChar separator, QList<FieldView> &fields);
+// The number of fields SplitFields gives, without making them.
+qsizetype FieldCount(QStringView line, QChar separator);
+
 // Tab when the text holds one (a spreadsheet copy), else comma.
 QChar ClipboardSeparator(const QString &text);
 

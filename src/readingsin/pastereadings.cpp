@@ -2,6 +2,8 @@
 #include "clipboardrows.h"
 #include "record/readings.h"
 
+#include <cmath>
+
 QList<int> PasteColumns(int startColumn, int width)
 {
     QList<int> columns;
@@ -38,9 +40,19 @@ PasteOutcome PasteReadings(TestRecord &rec, int startRow, int startColumn, const
         const QList<int> columns = PasteColumns(startColumn, int(cells.size()));
         float value[4] = {};
         bool given[4] = {};
+        QString noNumber;
         for (int k = 0; k < columns.size(); ++k) {
-            value[columns[k]] = CellNumber(cells[k]);
+            const QString cell = cells[k].trimmed();
+            if (!cell.isEmpty() && !CellIsNumber(cell) && noNumber.isNull())
+                noNumber = cell;
+            value[columns[k]] = CellNumber(cell);
             given[columns[k]] = true;
+        }
+        if (!noNumber.isNull()) {
+            out.Stop = PasteOutcome::NoNumber;
+            out.StopRow = r;
+            out.StopText = noNumber;
+            break;
         }
         Reading &rd = rec.Readings[size_t(r)];
         const float before = rec.Readings[size_t(r - 1)].ElapsedTime;
@@ -52,6 +64,13 @@ PasteOutcome PasteReadings(TestRecord &rec, int startRow, int startColumn, const
         const float time = given[0] ? value[0] : rd.ElapsedTime;
         if (given[3] && r > 1 && time == 0) {
             out.Stop = PasteOutcome::NoTime;
+            out.StopRow = r;
+            break;
+        }
+        // The other view of the quantity, as SetFlowRate and SetVolume derive it.
+        const float step = time - before;
+        if (step > 0 && ((given[1] && !std::isfinite(value[1] * step)) || (given[2] && !std::isfinite(value[2] / step)))) {
+            out.Stop = PasteOutcome::NotFinite;
             out.StopRow = r;
             break;
         }

@@ -13,18 +13,23 @@
 QList<int> PasteColumns(int startColumn, int width);
 
 struct PasteOutcome {
-    enum Stops { Complete, TimeNotAfter, NoTime };
+    // NoNumber: a cell of the row is text that reads as no number ("NaN",
+    // "1e400", "abc"; an empty cell is 0). NotFinite: the volume or flow
+    // rate the row's values give is beyond single precision.
+    enum Stops { Complete, TimeNotAfter, NoTime, NoNumber, NotFinite };
     int FirstRow = 0;
     int LastRow = -1;  // below FirstRow when no row was pasted
     int Stop = Complete;
     int StopRow = 0;   // the row the paste ended at, its values untouched
+    QString StopText;  // NoNumber: the cell that is no number
     int rows() const { return LastRow - FirstRow + 1; }
 };
 
 // Pastes `rows` (heads already dropped) into rows startRow.. of the record,
 // at most up to `lastRow`. A time must be later than the previous row's
-// (row 1 may be 0); a level needs a time in its row. The first row that
-// breaks a rule ends the paste there, untouched.
+// (row 1 may be 0); a level needs a time in its row; every cell is a number
+// and what it gives finite. The first row that breaks a rule ends the paste
+// there, untouched.
 PasteOutcome PasteReadings(TestRecord &rec, int startRow, int startColumn,
                            const QList<QStringList> &rows, int lastRow);
 

@@ -1,15 +1,19 @@
 #include "readingsundo.h"
 
+#include <cstring>
+
 void ReadingsUndo::Remember(const TestRecord &before)
 {
     m_before = before.Readings;
     m_countBefore = before.ReadingCount;
+    m_pipeTopBefore = before.PipeTopHeight;
     m_valid = false;
 }
 
 void ReadingsUndo::Commit(const TestRecord &after)
 {
     m_after = after.Readings;
+    m_pipeTopAfter = after.PipeTopHeight;
     m_title = after.TitleName;
     m_valid = true;
 }
@@ -35,7 +39,9 @@ bool ReadingsUndo::sameReadings(const std::vector<Reading> &a, const std::vector
 
 bool ReadingsUndo::Available(const TestRecord &rec) const
 {
-    return m_valid && rec.TitleName == m_title && sameReadings(rec.Readings, m_after);
+    // A height typed since is the user's too.
+    return m_valid && rec.TitleName == m_title && sameReadings(rec.Readings, m_after)
+        && std::memcmp(&rec.PipeTopHeight, &m_pipeTopAfter, sizeof(float)) == 0;
 }
 
 bool ReadingsUndo::Restore(TestRecord &rec)
@@ -44,6 +50,7 @@ bool ReadingsUndo::Restore(TestRecord &rec)
         return false;
     rec.Readings = m_before;
     rec.ReadingCount = m_countBefore;
+    rec.PipeTopHeight = m_pipeTopBefore;
     rec.DataChanged = true;
     Clear();
     return true;

@@ -1,6 +1,6 @@
 #pragma once
 // One undo step for the readings after a paste or an import: the readings
-// as they were before it. It is offered only while the readings are still
+// as they were before it, with the pipe-top height the import may set. It is offered only while the readings are still
 // the ones the paste or import left, so that undoing never throws away what
 // was typed since.
 #include <QString>
@@ -16,8 +16,9 @@ public:
     void Clear();
     // True while the record holds what the change left.
     bool Available(const TestRecord &rec) const;
-    // The readings back as they were; the record is marked changed. False,
-    // and nothing changed, when the step is not available.
+    // The readings and the pipe-top height back as they were; the record is
+    // marked changed. False, and nothing changed, when the step is not
+    // available.
     bool Restore(TestRecord &rec);
 
 private:
@@ -25,6 +26,8 @@ private:
     bool m_valid = false;
     std::vector<Reading> m_before;
     qint16 m_countBefore = 1;
+    float m_pipeTopBefore = 0;
     std::vector<Reading> m_after;
+    float m_pipeTopAfter = 0;
     QString m_title;  // the record the step belongs to
 };

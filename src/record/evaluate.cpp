@@ -91,7 +91,7 @@ void EvaluateTest(TestRecord &rec, const AppSettings &settings)
     rec.ReadingCount = qint16(maxData);
     for (int i = 1; i <= maxData; ++i) {
         Reading &r = rec.Readings[size_t(i)];
-        if (i > 1 && r.ElapsedTime == 0) {
+        if ((i > 1 && r.ElapsedTime == 0) || r.LevelEmpty) {
             rec.ReadingCount = qint16(i - 1);
             break;
         }

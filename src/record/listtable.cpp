@@ -1,4 +1,5 @@
 #include "listtable.h"
+#include "cp932.h"
 #include "evaluate.h"
 #include "numfmt.h"
 #include "readings.h"
@@ -17,8 +18,8 @@ QString ListStatusIdle() { return QStringLiteral(" 印刷待機中"); }
 QString MissingKMantissa() { return QStringLiteral("    －  "); }
 QString MissingKExponent() { return QStringLiteral("  "); }
 QString MissingKMantissaE() { return QStringLiteral("  －"); }
-QString MissingKExponentE() { return QStringLiteral("    "); }
-QString MissingFlowCell() { return QStringLiteral("    －    "); }
+QString MissingKExponentE() { return QStringLiteral("   "); }
+QString MissingFlowCell() { return QStringLiteral("    －   "); }
 
 // --- "CNTLIST.DAT" ---------------------------------------------------------
 
@@ -270,9 +271,26 @@ void CompileList(ListSetup &setup, ListTable &table, TestRecord &rec, StratumTab
 
 // --- text file -------------------------------------------------------------
 
+namespace {
+// The text file is read in a fixed-pitch view, where a character of two
+// bytes in code page 932 (kanji, "－", "×") takes two columns.
+int displayColumns(const QString &text)
+{
+    return int(EncodeCp932(text).size());
+}
+
+QString paddedToColumns(const QString &text, int columns)
+{
+    return text + QString(qMax(0, columns - displayColumns(text)), QLatin1Char(' '));
+}
+}  // namespace
+
 QStringList ListTextFileLines(const ListSetup &setup, const ListTable &table)
 {
-    const int width = table.HoleNameWidth;
+    // The hole-name column is as wide as the widest name shows.
+    int width = 0;
+    for (int r = 0; r < table.ListRowCount && r < table.Rows.size(); ++r)
+        width = qMax(width, displayColumns(table.Rows.at(r).Cell[0]));
     QStringList lines;
     lines << setup.ListTitle;
     lines << QStringLiteral("孔番") + QString(qMax(0, width - 4), QLatin1Char(' '))
@@ -283,7 +301,7 @@ QStringList ListTextFileLines(const ListSetup &setup, const ListTable &table)
                         : QStringLiteral("       (GL m)      (m3/sec)  k(m/sec)   (GL m)    (GL m)"));
     for (int r = 0; r < table.ListRowCount && r < table.Rows.size(); ++r) {
         const QString *c = table.Rows.at(r).Cell;
-        lines << c[0].leftJustified(width, QLatin1Char(' ')) + QStringLiteral("  ") + c[1] + c[2]
+        lines << paddedToColumns(c[0], width) + QStringLiteral("  ") + c[1] + c[2]
                      + QStringLiteral("  ") + c[3] + QStringLiteral("  ") + c[4] + c[5]
                      + QStringLiteral("   ") + c[6] + QStringLiteral("    ") + c[7]
                      + QStringLiteral("   ") + c[8];

@@ -67,13 +67,15 @@ struct ListTable {
 // Cell 4 and 5 of a test for which the evaluation gives no conductivity.
 QString MissingKMantissa();  // "    －  "
 QString MissingKExponent();  // "  "
-// The same for the "E" form of the text file, which is two characters
-// narrower ("2.71E-6" against "2.71×10-6"), so that the columns after it
-// stay where the other lines have them; the dash stays under the k.
+// The same for the "E" form of the text file, which is three columns
+// narrower ("2.71E-6" against "2.71×10-6", "×" two columns wide), so that
+// the columns after it stay where the other lines have them; the dash
+// stays under the k.
 QString MissingKMantissaE();  // "  －"
-QString MissingKExponentE();  // "    "
-// Cell 3 when the flow per metre of a section of length 0 cannot be formed.
-QString MissingFlowCell();   // "    －    "
+QString MissingKExponentE();  // "   "
+// Cell 3 when the flow per metre of a section of length 0 cannot be formed:
+// nine columns, as the flows.
+QString MissingFlowCell();   // "    －   "
 
 // The hole name of a point name: cut at its first half-width space, then at
 // its first ideographic space.

@@ -321,6 +321,20 @@ static QString formatAny(T value, const QString &pattern)
 QString FormatNumber(double value, const QString &pattern) { return formatAny(value, pattern); }
 QString FormatNumber(float value, const QString &pattern) { return formatAny(value, pattern); }
 
+QString ExactNumberText(float value, const QString &pattern)
+{
+    if (!std::isfinite(value))
+        return FormatNumber(value, pattern);
+    Pattern p = parsePattern(pattern);
+    if (p.exponent)
+        return scientific(value, p);
+    // The shortest digits that read back to this single end at decimal
+    // place d.size() - exp10.
+    const Digits x = digitsOf(value);
+    p.decimals = qMax(p.decimals, int(x.d.size()) - x.exp10);
+    return fixed(value, p);
+}
+
 bool NumericValue(QStringView text, double *value)
 {
     // QStringView::trimmed, without a call for the fields that need none.

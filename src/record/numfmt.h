@@ -12,6 +12,13 @@ QString FormatNumber(double value, const QString &pattern);
 QString FormatNumber(float value, const QString &pattern);
 inline QString FormatNumber(int value, const QString &pattern) { return FormatNumber(double(value), pattern); }
 
+// A stored single as a readings box shows it: through a fixed pattern
+// ("0.0", "0.000"), with as many more decimals as the value needs to read
+// back as itself. A flow of 0.36 shows "0.36" where "0.0" alone gives "0.4",
+// one second in minutes "0.016666668", 12.5 "12.5" and 30000000 "30000000.0":
+// the box never shows a number other than the one it holds.
+QString ExactNumberText(float value, const QString &pattern);
+
 // The decimal a user typed for a single-precision number, as a double:
 // 0.01f is 0.0099999998 in binary, but stands for 0.01; 1.235E-5f for
 // 1.235E-5, not its binary neighbour 1.2349999E-5.

@@ -36,12 +36,9 @@ float TimeStep(const TestRecord &rec, int row)
 
 bool SetElapsedTime(TestRecord &rec, int row, float elapsedTime)
 {
-    Reading &rd = rec.Readings[size_t(row)];
-    rd.ElapsedTime = elapsedTime;
-    if (elapsedTime < rec.Readings[size_t(row - 1)].ElapsedTime) {
-        rd.ElapsedTime = 0;
+    if (elapsedTime < rec.Readings[size_t(row - 1)].ElapsedTime)
         return false;
-    }
+    rec.Readings[size_t(row)].ElapsedTime = elapsedTime;
     return true;
 }
 
@@ -84,6 +81,23 @@ void DeriveFlowRates(TestRecord &rec, int first, int last)
     }
 }
 
+void FollowTimeSteps(TestRecord &rec, int first)
+{
+    const int last = LastUsedReading(rec);
+    for (int i = qMax(1, first); i <= last; ++i) {
+        Reading &rd = rec.Readings[size_t(i)];
+        if (i > 2 && rec.Readings[size_t(i - 1)].ElapsedTime == 0)
+            continue;  // the row above has no time: no step to derive from
+        const float step = TimeStep(rec, i);
+        if (!(step > 0))
+            continue;
+        if (rd.FlowRate != 0)
+            rd.Volume = rd.FlowRate * step;
+        else if (rd.Volume != 0)
+            rd.FlowRate = rd.Volume / step;
+    }
+}
+
 bool ReadingUsed(const Reading &r)
 {
     return r.ElapsedTime != 0 || r.FlowRate != 0 || r.Volume != 0 || r.WaterLevel != 0;
@@ -107,8 +121,8 @@ bool InsertReading(TestRecord &rec, int row)
         return false;
     for (int j = used; j >= row; --j)
         rec.Readings[size_t(j + 1)] = rec.Readings[size_t(j)];
-    rec.Readings[size_t(row)].WaterLevel = 0;
-    rec.Readings[size_t(row)].HeadDiff = 0;
+    rec.Readings[size_t(row)] = Reading();
+    rec.Readings[size_t(row)].LevelEmpty = true;
     rec.ReadingCount = qint16(rec.ReadingCount + 1);
     return true;
 }
@@ -146,7 +160,9 @@ void ConvertReadingUnits(TestRecord &rec)
     // the unit that changed.
     const double fo = VolumeFactors[qBound(0, int(rec.PrevQuantityUnit), 2)][qBound(0, int(rec.PrevTimeUnit), 1)];
     const double fn = VolumeFactors[qBound(0, int(rec.QuantityUnit), 2)][qBound(0, int(rec.TimeUnit), 1)];
-    const int count = qMin<int>(rec.ReadingCount, rec.maxData());
+    // Rows below an empty time or an inserted row are the user's readings
+    // too: left in the old unit they would read wrong once the gap is filled.
+    const int count = qMin(qMax<int>(rec.ReadingCount, LastUsedReading(rec)), rec.maxData());
     for (int i = 1; i <= count; ++i) {
         Reading &rd = rec.Readings[size_t(i)];
         if (timeChanged)

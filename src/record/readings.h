@@ -20,7 +20,7 @@ float FlowCubicMetresPerSecond(const TestRecord &rec, float flowRate);
 float TimeStep(const TestRecord &rec, int row);
 
 // A time typed for the row. One before the previous reading's time is
-// refused: the row's time becomes 0 and the result is false.
+// refused: the row keeps the time it had and the result is false.
 bool SetElapsedTime(TestRecord &rec, int row, float elapsedTime);
 
 // A flow rate or a volume typed for the row; the other of the two follows
@@ -35,16 +35,25 @@ bool SetVolume(TestRecord &rec, int row, float volume);
 void DeriveVolumes(TestRecord &rec, int first, int last);
 void DeriveFlowRates(TestRecord &rec, int first, int last);
 
+// After times changed from row `first` on (typed, inserted, deleted,
+// pasted): every row from there to the last in use takes the flow rate or
+// volume its time step now gives, as the file read back would give them.
+// A row with a flow rate derives its volume; a row with only a volume (typed
+// where there was no step yet) derives its flow rate. A row without a
+// positive step, or after a row without a time, keeps both.
+void FollowTimeSteps(TestRecord &rec, int first);
+
 // A row with a time, flow rate, volume or level.
 bool ReadingUsed(const Reading &r);
 
 // The last row with a time, flow rate, volume or level; 0 for none.
 int LastUsedReading(const TestRecord &rec);
 
-// A row inserted before the given row: the rows from there on move down by
-// one, the new row keeps a copy of the time, flow rate and volume of the
-// row that moved and has no level; ReadingCount + 1. False, and nothing
-// changed, when the last row of the table is in use or counted.
+// An empty row inserted before the given row: the rows from there on move
+// down by one; the new row has no time, flow rate or volume and its level is
+// empty (LevelEmpty), so it is no reading until the user fills it in;
+// ReadingCount + 1. False, and nothing changed, when the last row of the
+// table is in use or counted.
 bool InsertReading(TestRecord &rec, int row);
 
 // The row deleted: the rows below move up by one and the last row in use
@@ -56,7 +65,7 @@ void DeleteReading(TestRecord &rec, int row);
 // changed.
 void TakeOverReadings(TestRecord &rec, int newMax);
 
-// The counted readings converted from PrevTimeUnit/PrevQuantityUnit to the
-// record's units; afterwards the previous units are the current ones, so
+// The readings (the counted ones and any typed below them) converted from
+// PrevTimeUnit/PrevQuantityUnit to the record's units; afterwards the previous units are the current ones, so
 // that a second call converts nothing again.
 void ConvertReadingUnits(TestRecord &rec);

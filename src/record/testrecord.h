@@ -11,6 +11,10 @@ struct Reading {
     float Volume = 0;       // QuantityUnit since the previous reading
     float WaterLevel = 0;   // GL m, negative below ground
     float HeadDiff = 0;     // |EquilibriumLevel - WaterLevel|, written by the evaluation
+    // A row inserted in the grid whose level the user has not typed yet: its
+    // level is no reading of 0, so the readings end before it as before an
+    // empty time. Never written to a file.
+    bool LevelEmpty = false;
 };
 
 // The borehole diameter (m) a new test starts with.

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "datasheet.h"
+#include "sheetpdfsave.h"
 #include "sheet/sheetdraw.h"
 #include "canvas/canvas.h"
 #include "record/previewcaptions.h"
@@ -14,6 +14,7 @@
 #include "widgets/onewindow.h"
 #include "widgets/twips.h"
 #include "record/mdlmelko.h"
+#include "record/settings.h"
 #include "record/tables.h"
 
 MelDSheet *MelDSheet::instance()
@@ -113,11 +114,38 @@ void MelDSheet::restorePreviewValues()
     m_sheet.FlowCurveWidth = flow;
 }
 
+PrintCommand MelDSheet::printCommand()
+{
+    return PrintCommand{this, QStringLiteral("データシート印刷メッセージ"), QStringLiteral("データシート印刷"),
+                        Prompt::Icon::Warning};
+}
+
 bool MelDSheet::printCurrentPage()
 {
-    Canvas &printer = PrinterTarget();
-    DrawPrintedPage(printer, m_sheet, m_record, MdlMelko().Settings, MdlMelko().OrganisationName);
-    return EndPrintedPage(this, printer, QStringLiteral("データシート印刷メッセージ"), Prompt::Icon::Warning);
+    return PrintShownPage(printCommand(), PrinterTarget(), [this](Canvas &printer, int) {
+        DrawPrintedPage(printer, m_sheet, m_record, MdlMelko().Settings, MdlMelko().OrganisationName);
+    });
+}
+
+void MelDSheet::printAllPages()
+{
+    // The preview keeps the printer's values, as after printing the page
+    // shown, and its own page; the worker draws from copies of its own.
+    SetPrinterValues(m_sheet, MdlMelko().Settings);
+    struct Pages {
+        SheetState s;
+        TestRecord rec;
+        AppSettings set;
+        QString organisation;
+    };
+    auto pages = std::make_shared<Pages>(Pages{m_sheet, m_record, MdlMelko().Settings, MdlMelko().OrganisationName});
+    PrintAllPagesOnWorker(printCommand(), PrinterTarget(), m_sheet.PageCount, [pages](Canvas &printer, int page) {
+        pages->s.PageNo = qint16(page);
+        SetPageLabel(pages->s);
+        DrawPrintedPage(printer, pages->s, pages->rec, pages->set, pages->organisation);
+    });
+    m_sheet.ThinFrameWidth = 1;
+    m_sheet.ThickFrameWidth = 2;
 }
 
 void MelDSheet::Command1Click(int index)
@@ -142,22 +170,9 @@ void MelDSheet::Command1Click(int index)
     case 2:
         printCurrentPage();
         break;
-    case 3: {
-        // One print job per page; a page that cannot be printed ends the
-        // run (the user has been told) rather than failing page after page.
-        const qint16 shown = m_sheet.PageNo;
-        for (qint16 p = 1; p <= m_sheet.PageCount; ++p) {
-            m_sheet.PageNo = p;
-            SetPageLabel(m_sheet);
-            if (!printCurrentPage())
-                break;
-        }
-        m_sheet.PageNo = shown;
-        SetPageLabel(m_sheet);
-        m_sheet.ThinFrameWidth = 1;
-        m_sheet.ThickFrameWidth = 2;
+    case 3:
+        printAllPages();
         break;
-    }
     case 4:
         close();
         break;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "sheet/sheetstate.h"
+#include "printing/pageprint.h"
 #include "record/testrecord.h"
 
 class ImageCanvas;
@@ -39,6 +40,9 @@ private:
     // Draws the current page on the printer and ends its job; tells the
     // user and returns false when the page could not be printed.
     bool printCurrentPage();
+    // Every page, one job each, on a worker (the preview answers meanwhile).
+    void printAllPages();
+    PrintCommand printCommand();
 
     TestRecord m_record;
     SheetState m_sheet;

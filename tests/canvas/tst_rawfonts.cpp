@@ -78,6 +78,7 @@ private slots:
     void sameAsTextLayout();
     void textsTextLayoutMustMeasure_data();
     void textsTextLayoutMustMeasure();
+    void aSizeBeyondAnyPage();
 };
 
 void TestRawFonts::sameAsTextLayout_data()
@@ -171,6 +172,15 @@ void TestRawFonts::textsTextLayoutMustMeasure()
     if (raw)
         QCOMPARE(w, QFontMetricsF(QFont(ProgramFont(FontNames::Mincho, 9, false), metricImage()), metricImage())
                         .horizontalAdvance(text));
+}
+
+void TestRawFonts::aSizeBeyondAnyPage()
+{
+    // A damaged "CSTSET.INI" gave a mark size of 6.53E+30 points: its pixel
+    // size was rounded into an int (undefined; the sanitizer build stops).
+    ProgramRawFonts raw;
+    for (const float pt : {6.53e30f, 3.4e38f, 1e6f})
+        (void)raw.fontFor(ProgramFont(QStringLiteral("ＭＳ 明朝"), pt, false), metricImage());
 }
 
 QTEST_MAIN(TestRawFonts)

@@ -114,6 +114,11 @@ void TestCommandLine::exitCodes_data()
     QTest::newRow("deliver, three operands") << QStringList{"--deliver", "a", "b", "c"} << 2 << "引数が多すぎます";
     QTest::newRow("deliver, missing set-up") << QStringList{"--deliver", "none.DAT", "out"} << 1
                                              << "一覧表の設定ファイルがありません: none.DAT";
+    QTest::newRow("keep-going of a test file") << QStringList{"--xml", "tests/B-1_00.CSE", "--keep-going"} << 2
+                                               << "--keep-going は --xml には使えません";
+    QTest::newRow("boring without a value") << QStringList{"--deliver", "out", "--boring"} << 2
+                                            << "--boring の後に値がありません";
+    QTest::newRow("check, two operands") << QStringList{"--check", "a", "b"} << 2 << "引数が多すぎます";
     QTest::newRow("broken test file") << QStringList{"--xml", "tests/B-3_00.CSE"} << 1
                                       << "試験ファイルとして読み込めません: tests/B-3_00.CSE";
 }
@@ -212,24 +217,33 @@ void TestCommandLine::deliveryFromTheProgramFoldersSetUp()
     setup.SourceRow[0] = {tests, "B-1_", ""};
     setup.SourceRow[1] = {tests, "B-2_", ""};
     QVERIFY(SaveListSetup(setup, dir.filePath("CNTLIST.DAT")));
-    const Run r = run({"--deliver", "delivery"});
-    QCOMPARE(r.Err, QString());
-    QCOMPARE(r.Exit, 0);
+    // No position in CSTEXCH.INI: the check holds the delivery back.
+    const Run held = run({"--deliver", "delivery"});
+    QCOMPARE(held.Exit, 1);
+    QCOMPARE(held.Out, QString());
+    QVERIFY2(held.Err.contains(QStringLiteral("エラー: BRG0001 緯度・経度: 緯度・経度がありません")), qPrintable(held.Err));
+    QVERIFY(held.Err.contains(QStringLiteral("--keep-going で作成を続けます")));
+    QVERIFY(!QFileInfo::exists(dir.filePath("delivery/TEST")));
+
+    const Run r = run({"--deliver", "delivery", "--keep-going"});
+    QVERIFY2(r.Exit == 0, qPrintable(r.Err));
     const QStringList lines = r.Out.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines, (QStringList{"delivery/TEST/BRG0001/TS000001.XML", "delivery/TEST/BRG0001/TS000001.PDF",
+    QCOMPARE(lines, (QStringList{"delivery/TEST/BRG0001/B1314_02.DTD",
+                                 "delivery/TEST/BRG0001/TS000001.XML", "delivery/TEST/BRG0001/TS000001.PDF",
                                  "delivery/TEST/BRG0001/TS000002.XML", "delivery/TEST/BRG0001/TS000002.PDF",
+                                 "delivery/TEST/BRG0002/B1314_02.DTD",
                                  "delivery/TEST/BRG0002/TS000001.XML", "delivery/TEST/BRG0002/TS000001.PDF",
-                                 "delivery/TEST/TESTLIST.PDF"}));
+                                 "delivery/TEST/TESTLIST.PDF", "delivery/TEST/DELIVERY.TXT"}));
     for (const QString &f : lines)
         QVERIFY(QFileInfo(dir.filePath(f)).isFile());
 
-    // A set-up naming the broken file: the rest is written, the run is partial.
+    // A set-up naming the broken file: told, and with --keep-going the rest is written.
     setup.SourceRow[2] = {tests, "B-3_", ""};
     QVERIFY(SaveListSetup(setup, dir.filePath("other.DAT")));
-    const Run partial = run({"--deliver", "other.DAT", "delivery2"});
-    QCOMPARE(partial.Exit, 1);
-    QCOMPARE(partial.Out.count('\n'), 7);
-    QVERIFY2(partial.Err.contains("読み込めないため、除きました: " + tests + "/B-3_00.CSE"), qPrintable(partial.Err));
+    const Run partial = run({"--deliver", "other.DAT", "delivery2", "--keep-going"});
+    QCOMPARE(partial.Exit, 0);
+    QCOMPARE(partial.Out.count('\n'), 10);
+    QVERIFY2(partial.Err.contains("読み込めないため、除きます: " + tests + "/B-3_00.CSE"), qPrintable(partial.Err));
 }
 
 void TestCommandLine::deliveryIntoAFileIsPartial()
@@ -238,11 +252,11 @@ void TestCommandLine::deliveryIntoAFileIsPartial()
     setup.SourceRow[0] = {tests, "B-1_", ""};
     QVERIFY(SaveListSetup(setup, dir.filePath("one.DAT")));
     QVERIFY(WriteFileAtomic(dir.filePath("afile"), "x"));
-    const Run r = run({"--deliver", "one.DAT", "afile"});
+    const Run r = run({"--deliver", "one.DAT", "afile", "--keep-going"});
     QCOMPARE(r.Exit, 1);
     QCOMPARE(r.Out, QString());
-    QVERIFY2(r.Err.contains("書き込めません: afile（フォルダを作成できません）"), qPrintable(r.Err));
-    QVERIFY(r.Err.contains("途中までです（試験 2 件のうち 0 件）"));
+    QVERIFY2(r.Err.contains("電子成果品を作成できません: afile（同じ名前のファイルがあるため、フォルダを作れません）"),
+             qPrintable(r.Err));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -124,6 +124,25 @@ private slots:
         QCOMPARE(MdlMelko().Record.maxData(), 150);
     }
 
+    // A mark size kept with two decimals shows one; OK without a new one
+    // typed keeps the size as it was.
+    void okKeepsAMarkSizeNotTyped()
+    {
+        AppSettings &s = MdlMelko().Settings;
+        s = AppSettings();
+        s.GraphMarkSize = 4.25f;
+        ResetReadings(MdlMelko().Record, 100);
+        SetModalDriverForTests([](QDialog &d) {
+            QCOMPARE(box(d, "TxbKenso4")->text(), QStringLiteral("4.3"));
+            box(d, "TxbKenso4")->setFocus();
+            QTest::keyClick(box(d, "TxbKenso4"), Qt::Key_Return);
+            press(d, "CmdOK");
+        });
+        QVERIFY(ShowOptions(nullptr));
+        SetModalDriverForTests(nullptr);
+        QCOMPARE(s.GraphMarkSize, 4.25f);
+    }
+
     void leavingABoxShowsItsPattern_data()
     {
         QTest::addColumn<QString>("name");

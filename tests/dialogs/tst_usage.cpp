@@ -7,6 +7,7 @@
 #include "dialogs/versioninfo.h"
 
 #include "record/cp932.h"
+#include "record/textfile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -83,6 +84,29 @@ private slots:
         QVERIFY(!text.contains(QChar(0xFFFD)));
         QCOMPARE(EncodeCp932(text), bytes);
         QVERIFY(text.contains(QStringLiteral("データシート(&D)").remove(QStringLiteral("(&D)"))));
+    }
+
+    // Every command of the program is in the shipped usage text, by its
+    // caption without the access-key mark.
+    void everyCommandIsDescribed_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const char *c : {"新規作成(&N)", "開く(&O)", "名前を付けて保存(&A)", "上書保存(&S)", "データ取込(&I)...",
+                              "元に戻す(&U)", "データシートをPDFで保存(&D)...", "終了(&E)", "データシート(&D)",
+                              "一覧表(&L)", "データ交換(XML)ファイル(&X)", "プリンタ(&P)", "オプション(&O)",
+                              "使用方法(&R)", "バージョン情報(&V)", "挿入(&I)", "削除(&R)", "貼り付け(&P)",
+                              "ＰＤＦ保存(&F)", "一覧表印刷(&P)", "テキストファイル出力(&T)", "地層区分(&F)",
+                              "電子成果品作成(&M)...", "チェック(&K)", "エラーがあっても作成する(&I)", "中止(&C)",
+                              "--xml", "--pdf", "--deliver", "--check", "--boring", "--keep-going", "--help"})
+            QTest::newRow(c) << QString::fromUtf8(c);
+    }
+    void everyCommandIsDescribed()
+    {
+        QFETCH(QString, command);
+        QByteArray bytes;
+        QVERIFY(ReadFileBytes(QStringLiteral(MELKO_SOURCE_DIR "/resources/program/melkreadme.txt"), &bytes));
+        const QString text = DecodeCp932(bytes);
+        QVERIFY2(text.contains(QString(command).remove(QLatin1Char('&'))), qPrintable(command));
     }
 
     void versionLabel_data()

@@ -44,6 +44,7 @@ private slots:
     void arrowKeysMoveInTextFieldsOnly();
     void enteringSelectsLeavingFormats_data();
     void enteringSelectsLeavingFormats();
+    void passingThroughKeepsTheStoredNumbers();
     void editedSiteNameReachesTheFileButNotTheNextOpening();
     void cancelledSaveDialogWritesNothing();
     void failedWritesAreReported();
@@ -145,6 +146,38 @@ void TestFrmBorExchange::endStoresWhatWasTypedForTheNextOpening()
     QCOMPARE(again.TxbHyodai(14)->text(), QStringLiteral("sketch.png"));
     QCOMPARE(again.CmbCode(0)->currentText(), QStringLiteral("02 地形図読み取り"));
     QCOMPARE(again.CmbCode(2)->currentText(), QStringLiteral("0 旧測地系"));
+}
+
+// Numbers kept with more digits than their pattern (another program's file,
+// a hand edit) stay as they are when the user only walks through them.
+void TestFrmBorExchange::passingThroughKeepsTheStoredNumbers()
+{
+    QStringList lines;
+    for (int i = 0; i < 15; ++i)
+        lines << QString();
+    lines[5] = QStringLiteral("12.34567");  // latitude seconds, "0.0000"
+    lines[9] = QStringLiteral("35.5");      // longitude degrees, "0"
+    lines[10] = QStringLiteral("3.456");    // elevation, "0.00"
+    lines[11] = QStringLiteral("1.23456");  // X, "0.000"
+    lines << QStringLiteral("02 地形図読み取り") << QStringLiteral("1 1/10秒まで") << QStringLiteral("0 旧測地系");
+    QVERIFY(WriteFileAtomic(ini(), EncodeLines(lines)));
+    QByteArray before;
+    QVERIFY(ReadFileBytes(ini(), &before));
+    {
+        FrmBorExchange w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.TxbHyodai(15)->setFocus(Qt::MouseFocusReason);
+        for (int i = 0; i < 40; ++i)
+            press(Qt::Key_Return);
+        QTest::mouseClick(w.TxbHyodai(10), Qt::LeftButton);
+        QTest::mouseClick(w.TxbHyodai(0), Qt::LeftButton);
+        QCOMPARE(w.TxbHyodai(5)->text(), QStringLiteral("12.34567"));
+        w.CmdOK()->click();
+    }
+    QByteArray after;
+    QVERIFY(ReadFileBytes(ini(), &after));
+    QCOMPARE(after, before);
 }
 
 void TestFrmBorExchange::clearThenCancelKeepsTheStoredValues()

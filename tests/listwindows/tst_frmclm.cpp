@@ -141,6 +141,24 @@ private slots:
 
     // A typed name that code page 932 cannot hold is kept in the name list
     // with "?" in its place, and the user hears of it when the editor closes.
+    // Depths a stratum file holds with more decimals than the boxes show
+    // stay as they are when the user only walks through the boxes.
+    void passingThroughKeepsTheDepths()
+    {
+        MdlMelko().Stratum.Rows[1] = {2.345f, QStringLiteral("粘性土")};
+        MdlMelko().Stratum.Rows[2] = {5.5f, QStringLiteral("砂質土")};
+        FrmClm *w = open();
+        QCOMPARE(w->SouDep(0)->text(), QStringLiteral("2.35"));
+        focusBox(w->SouDep(0));
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::mouseClick(w->SouDep(0), Qt::LeftButton);
+        QTest::mouseClick(w->SouDep(1), Qt::LeftButton);
+        focusBox(w->Kubun(4));
+        QCOMPARE(MdlMelko().Stratum.Rows[1].Depth, 2.345f);
+        QCOMPARE(MdlMelko().Stratum.Rows[2].Depth, 5.5f);
+    }
+
     void nameListTellsOfReplacedCharacters()
     {
         FrmClm *w = open();

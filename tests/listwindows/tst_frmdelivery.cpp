@@ -1,5 +1,5 @@
-// "電子成果品作成(&M)..." of the set-up window: the dialog, its questions,
-// the progress window's cancel and what the user is told.
+// "電子成果品作成(&M)..." of the set-up window: the boring table, the check,
+// the questions, the progress window's cancel and what the user is told.
 #include <QtTest>
 
 #include "printing/printer.h"
@@ -7,6 +7,7 @@
 #include "widgets/prompt.h"
 #include "delivery/delivery.h"
 #include "record/mdlmelko.h"
+#include "record/cp932.h"
 #include "record/textfile.h"
 #include "listwindows/frmdelivery.h"
 #include "listwindows/ichiranhyo.h"
@@ -15,6 +16,9 @@
 #include "support/support_fixtures.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -25,7 +29,8 @@ namespace {
 QStringList filesBelow(const QString &folder)
 {
     QStringList out;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         out << QDir(folder).relativeFilePath(it.next());
     out.sort();
@@ -57,6 +62,36 @@ class TestFrmDelivery : public QObject {
         return w->findChild<FrmDelivery *>();
     }
 
+    // Types a boring's position into its row of the table.
+    static void typePosition(FrmDelivery *d, int row, const QStringList &latLon, const QString &elevation)
+    {
+        const int fields[] = {HyodaiField::LatitudeDegrees, HyodaiField::LatitudeMinutes, HyodaiField::LatitudeSeconds,
+                              HyodaiField::LongitudeDegrees, HyodaiField::LongitudeMinutes,
+                              HyodaiField::LongitudeSeconds};
+        for (int i = 0; i < 6; ++i)
+            d->PositionField(row, fields[i])->setText(latLon.at(i));
+        d->PositionField(row, HyodaiField::Elevation)->setText(elevation);
+        d->CodeList(row, 2)->setCurrentIndex(1);  // 新測地系
+    }
+
+    // Runs "作成(&M)" and waits until the user has been told the outcome.
+    static bool makeAndWait(FrmDelivery *d)
+    {
+        QSignalSpy ended(d, &FrmDelivery::deliveryEnded);
+        d->CmdMake()->click();
+        if (!d->Running())
+            return false;
+        return ended.wait(60000);
+    }
+
+    static QStringList findingRules(FrmDelivery *d)
+    {
+        QStringList out;
+        for (int i = 0; i < d->Findings()->topLevelItemCount(); ++i)
+            out << d->Findings()->topLevelItem(i)->text(4);
+        return out;
+    }
+
 private slots:
     void init()
     {
@@ -72,6 +107,7 @@ private slots:
         QVERIFY(QDir().mkpath(m_series));
         QVERIFY(QDir().mkpath(m_out));
         WriteFixtureSeries(m_series);
+        QFile::remove(m_program.filePath(QStringLiteral("CNTBRG.DAT")));
         Prompt::clearResponders();
         Prompt::clearRecorded();
     }
@@ -84,25 +120,47 @@ private slots:
         SetPrinterTargetForTests(nullptr);
     }
 
-    void writesTheTreeAfterTheSummary()
+    void writesEachBoringWithItsOwnPosition()
     {
-        FrmDelivery *d = openDialog();
+        QPointer<FrmDelivery> d = openDialog();
         QVERIFY(d);
         QVERIFY(d->isVisible());
+        // Nothing else of the program can print or change the set-up meanwhile.
+        QCOMPARE(d->windowModality(), Qt::ApplicationModal);
         QCOMPARE(d->Rows().size(), 2);
         QCOMPARE(d->BoringNumber(1)->value(), 2);
         d->BoringNumber(1)->setValue(5);
         d->ExistingHole(1)->setChecked(true);
+        QCOMPARE(d->Borings()->item(1, FrmDelivery::ColFolder)->text(), QStringLiteral("BRG0005A"));
+        typePosition(d, 0, {"35", "41", "22.1", "139", "45", "30"}, "12.5");
+        typePosition(d, 1, {"34", "2", "3", "135", "4", "5"}, "3.1");
+        // A number is shown through its pattern once it is left.
+        d->PositionField(0, HyodaiField::LatitudeSeconds)->editingFinished();
+        QCOMPARE(d->PositionField(0, HyodaiField::LatitudeSeconds)->text(), QStringLiteral("22.1000"));
         Prompt::scriptFiles({Prompt::Chosen(m_out)});
         d->CmdBrowse()->click();
         QCOMPARE(Prompt::recordedFileRequests().last().ChooseFolder, true);
-        Prompt::scriptMessages({Prompt::Answer::Ok, Prompt::Answer::Ok});
-        d->CmdMake()->click();
+        d->IgnoreErrors()->setChecked(true);  // the fixtures have no tester
+        QString opened;
+        d->OpenFolder = [&opened](const QString &folder) { opened = folder; };
+        Prompt::scriptMessages({Prompt::Answer::Ok, Prompt::Answer::Yes});
+        QVERIFY(makeAndWait(d));
 
         QCOMPARE(filesBelow(m_out),
-                 (QStringList{"TEST/BRG0001/TS000001.PDF", "TEST/BRG0001/TS000001.XML", "TEST/BRG0001/TS000002.PDF",
-                              "TEST/BRG0001/TS000002.XML", "TEST/BRG0001/TS000003.PDF", "TEST/BRG0001/TS000003.XML",
-                              "TEST/BRG0005A/TS000001.PDF", "TEST/BRG0005A/TS000001.XML", "TEST/TESTLIST.PDF"}));
+                 (QStringList{"TEST", "TEST/BRG0001", "TEST/BRG0001/B1314_02.DTD", "TEST/BRG0001/TS000001.PDF",
+                              "TEST/BRG0001/TS000001.XML", "TEST/BRG0001/TS000002.PDF", "TEST/BRG0001/TS000002.XML",
+                              "TEST/BRG0001/TS000003.PDF", "TEST/BRG0001/TS000003.XML", "TEST/BRG0005A",
+                              "TEST/BRG0005A/B1314_02.DTD", "TEST/BRG0005A/TS000001.PDF",
+                              "TEST/BRG0005A/TS000001.XML", "TEST/DELIVERY.TXT", "TEST/TESTLIST.PDF"}));
+        // Each file carries its own boring's folder name and position.
+        QByteArray xml;
+        QVERIFY(ReadFileBytes(m_out + "/TEST/BRG0005A/TS000001.XML", &xml));
+        QVERIFY(xml.contains(EncodeCp932(QStringLiteral("<フォルダ名>BRG0005A</フォルダ名>"))));
+        QVERIFY(xml.contains(EncodeCp932(QStringLiteral("<緯度_度>34</緯度_度>"))));
+        QVERIFY(xml.contains(EncodeCp932(QStringLiteral("<標高>3.1</標高>"))));
+        QVERIFY(ReadFileBytes(m_out + "/TEST/BRG0001/TS000003.XML", &xml));
+        QVERIFY(xml.contains(EncodeCp932(QStringLiteral("<緯度_秒>22.1000</緯度_秒>"))));
+        QVERIFY(xml.contains(EncodeCp932(QStringLiteral("<測地系>1</測地系>"))));
         // Each sheet is the test's own: its point name and its k.
         const QStringList sheets = {"TEST/BRG0001/TS000001.PDF", "TEST/BRG0001/TS000002.PDF",
                                     "TEST/BRG0001/TS000003.PDF", "TEST/BRG0005A/TS000001.PDF"};
@@ -115,72 +173,123 @@ private slots:
             // B-1_03 has no water levels and so no k.
             QCOMPARE(text.contains(rec.KMantissaText + QStringLiteral("×10") + rec.KExponentText), i != 2);
         }
-        const QString list = PdfText(m_out + QStringLiteral("/TEST/TESTLIST.PDF"));
-        QVERIFY(list.contains(QStringLiteral("現場透水試験結果一覧")));
+        QVERIFY(PdfText(m_out + QStringLiteral("/TEST/TESTLIST.PDF")).contains(QStringLiteral("現場透水試験結果一覧")));
+
+        // The check listed what is left out before anything was written.
+        const QStringList listed = findingRules(d);
+        QVERIFY(listed.contains(QStringLiteral("番号が抜けています: B-1_02.CSE")));
+        QVERIFY(listed.contains(QStringLiteral("試験ファイルとして読み込めないため、除きます: ") + m_series + "B-1_04.CSE"));
+        QVERIFY(listed.contains(QStringLiteral("透水係数が求まりません")));
         const QList<Prompt::MessageRequest> &asked = Prompt::recordedMessages();
         QCOMPARE(asked.size(), 2);
-        // The summary: borings, tests, the folder, and the files left out.
         QVERIFY2(asked.at(0).Text.startsWith(QStringLiteral("ボーリング 2 本、試験 4 件の電子成果品を次のフォルダに作成します。\n")
                                              + m_out + "/TEST"),
                  qPrintable(asked.at(0).Text));
-        QVERIFY(asked.at(0).Text.contains(QStringLiteral("読み込めないため")));
-        QVERIFY(asked.at(0).Text.contains(m_series + "B-1_04.CSE"));
+        QVERIFY(asked.at(0).Text.contains(QStringLiteral("次のものは電子成果品に入りません。")));
         QVERIFY(asked.at(0).Text.contains(m_series + "B-1_05.CSE"));
-        QVERIFY(asked.at(1).Text.startsWith(QStringLiteral("電子成果品を作成しました。")));
-        QVERIFY(asked.at(1).Text.contains(QStringLiteral("作成したファイル 9 個（試験 4 / 4 件）")));
-        QVERIFY(!d->isVisible());
+        QVERIFY2(asked.at(1).Text.startsWith(QStringLiteral("電子成果品を作成しました。\n") + m_out + "/TEST\n\n作成したファイル 12 個（試験 4 件）"),
+                 qPrintable(asked.at(1).Text));
+        QVERIFY(asked.at(1).Text.endsWith(QStringLiteral("フォルダを開きますか")));
+        QCOMPARE(opened, m_out + "/TEST");
+        QTRY_VERIFY(!d || !d->isVisible());
+
+        // The borings are kept beside CNTLIST.DAT: the next opening shows them.
+        QVERIFY(QFileInfo::exists(m_program.filePath("CNTBRG.DAT")));
+        FrmDelivery *again = openDialog();
+        QVERIFY(again);
+        QCOMPARE(again->BoringNumber(1)->value(), 5);
+        QVERIFY(again->ExistingHole(1)->isChecked());
+        QCOMPARE(again->PositionField(1, HyodaiField::LongitudeDegrees)->text(), QStringLiteral("135"));
+        QCOMPARE(again->CodeList(0, 2)->currentText(), QStringLiteral("1 新測地系"));
     }
 
-    void anExistingTestFolderIsAskedAbout_data()
+    void errorsHoldTheDeliveryBack()
+    {
+        FrmDelivery *d = openDialog();
+        QVERIFY(d);
+        d->OutputFolder()->setText(m_out);
+        Prompt::scriptMessages({Prompt::Answer::Ok});
+        d->CmdMake()->click();
+        QVERIFY(!d->Running());
+        QVERIFY(Prompt::recordedMessages().last().Text.startsWith(QStringLiteral("チェックでエラーが見つかったため")));
+        QVERIFY(findingRules(d).contains(QStringLiteral("緯度・経度がありません")));
+        QCOMPARE(d->Findings()->topLevelItem(0)->text(0), QStringLiteral("エラー"));
+        QCOMPARE(filesBelow(m_out), QStringList{});
+    }
+
+    void anExistingTestFolderIsReplacedWhole_data()
     {
         QTest::addColumn<int>("answer");
-        QTest::addColumn<int>("files");
-        QTest::newRow("no keeps the folder") << int(Prompt::Answer::No) << 1;
-        QTest::newRow("yes writes into it") << int(Prompt::Answer::Yes) << 9;
+        QTest::newRow("no keeps the folder") << int(Prompt::Answer::No);
+        QTest::newRow("yes replaces it") << int(Prompt::Answer::Yes);
     }
 
-    void anExistingTestFolderIsAskedAbout()
+    void anExistingTestFolderIsReplacedWhole()
     {
         QFETCH(int, answer);
-        QFETCH(int, files);
+        QVERIFY(QDir().mkpath(m_out + "/TEST/BRG0009"));
+        QVERIFY(WriteFileAtomic(m_out + "/TEST/BRG0009/TS000001.XML", "earlier"));
+        FrmDelivery *d = openDialog();
+        QVERIFY(d);
+        d->OutputFolder()->setText(m_out);
+        d->IgnoreErrors()->setChecked(true);
+        d->OpenFolder = [](const QString &) {};
+        Prompt::scriptMessages({Prompt::Answer::Ok, Prompt::Answer(answer), Prompt::Answer::No});
+        const bool ran = makeAndWait(d);
+        QCOMPARE(ran, answer == int(Prompt::Answer::Yes));
+        const QList<Prompt::MessageRequest> &asked = Prompt::recordedMessages();
+        QVERIFY(asked.size() >= 2);
+        QCOMPARE(asked.at(1).Text, m_out + QStringLiteral(" には既に TEST フォルダがあります。\n今の TEST フォルダは中のファイルごと"
+                                                          "削除し、全体をこの電子成果品に置き換えます。続けますか"));
+        QCOMPARE(asked.at(1).Kind, Prompt::Buttons::YesNo);
+        QCOMPARE(asked.at(1).DefaultButton, 1);
+        QCOMPARE(QFileInfo::exists(m_out + "/TEST/BRG0009"), !ran);
+        QCOMPARE(QFileInfo::exists(m_out + "/TEST/BRG0001/TS000001.XML"), ran);
+    }
+
+    void cancelMidwayLeavesThePreviousFolder()
+    {
         QVERIFY(QDir().mkpath(m_out + "/TEST/BRG0001"));
         QVERIFY(WriteFileAtomic(m_out + "/TEST/BRG0001/TS000001.XML", "earlier"));
         FrmDelivery *d = openDialog();
         QVERIFY(d);
         d->OutputFolder()->setText(m_out);
-        Prompt::scriptMessages({Prompt::Answer::Ok, Prompt::Answer(answer), Prompt::Answer::Ok});
-        d->CmdMake()->click();
-        const QList<Prompt::MessageRequest> &asked = Prompt::recordedMessages();
-        QVERIFY(asked.size() >= 2);
-        QCOMPARE(asked.at(1).Text, m_out + QStringLiteral(" には既に TEST フォルダがあります。\n同じ名前のファイルは置き換えます。続けますか"));
-        QCOMPARE(asked.at(1).Kind, Prompt::Buttons::YesNo);
-        QCOMPARE(asked.at(1).DefaultButton, 1);
-        QCOMPARE(filesBelow(m_out).size(), files);
-        QByteArray first;
-        QVERIFY(ReadFileBytes(m_out + "/TEST/BRG0001/TS000001.XML", &first));
-        QCOMPARE(first == "earlier", answer == int(Prompt::Answer::No));
-    }
-
-    void cancelAfterTheFirstTest()
-    {
-        FrmDelivery *d = openDialog();
-        QVERIFY(d);
-        d->OutputFolder()->setText(m_out);
-        connect(d, &FrmDelivery::testWritten, this, [d](int done) {
+        d->IgnoreErrors()->setChecked(true);
+        // Sheets that take a while to draw, one at a time: the cancel comes
+        // while the second is drawn.
+        const auto sheet = d->PdfHooks.SheetPdfBytes;
+        d->PdfHooks.SheetPdfBytes = [sheet](const TestRecord &rec, QString *why) {
+            QThread::msleep(150);
+            return sheet(rec, why);
+        };
+        d->PdfHooks.Threads = 1;
+        QElapsedTimer sinceCancel;
+        qint64 tookMs = -1;
+        connect(d, &FrmDelivery::testWritten, this, [d, &sinceCancel](int done) {
             QVERIFY(d->Progress());
             QVERIFY(d->Progress()->isVisible());
-            if (done == 1)
+            QCOMPARE(d->Progress()->windowModality(), Qt::ApplicationModal);
+            if (done == 1 && !sinceCancel.isValid()) {
+                sinceCancel.start();
                 d->Progress()->cancel();
+            }
         });
-        Prompt::scriptMessages({Prompt::Answer::Ok, Prompt::Answer::Ok});
-        d->CmdMake()->click();
-        // The sheets drawn ahead of the writing leave nothing behind.
-        QCOMPARE(filesBelow(m_out), (QStringList{"TEST/BRG0001/TS000001.PDF", "TEST/BRG0001/TS000001.XML"}));
+        connect(d, &FrmDelivery::deliveryEnded, this, [&] { tookMs = sinceCancel.isValid() ? sinceCancel.elapsed() : -1; });
+        Prompt::scriptMessages({Prompt::Answer::Ok, Prompt::Answer::Yes, Prompt::Answer::Ok});
+        QVERIFY(makeAndWait(d));
         QVERIFY(d->LastResult().Cancelled);
-        const Prompt::MessageRequest told = Prompt::recordedMessages().last();
-        QVERIFY2(told.Text.startsWith(QStringLiteral("電子成果品の作成を中止しました。\n\n作成したファイル 2 個（試験 1 / 4 件）:\n")),
-                 qPrintable(told.Text));
-        QVERIFY(told.Text.endsWith(m_out + "/TEST/BRG0001/TS000001.PDF"));
+        QVERIFY(tookMs >= 0);
+        qInfo("cancel took %lld ms", tookMs);
+        // At most the sheet being drawn is waited for.
+        QVERIFY2(tookMs < 1000, qPrintable(QString::number(tookMs)));
+        // The previous TEST as it was, and nothing beside it once the
+        // thrown-away tree is deleted.
+        QTRY_COMPARE(filesBelow(m_out), (QStringList{"TEST", "TEST/BRG0001", "TEST/BRG0001/TS000001.XML"}));
+        QByteArray kept;
+        QVERIFY(ReadFileBytes(m_out + "/TEST/BRG0001/TS000001.XML", &kept));
+        QCOMPARE(kept, QByteArray("earlier"));
+        QCOMPARE(Prompt::recordedMessages().last().Text,
+                 QStringLiteral("電子成果品の作成を中止しました。TEST フォルダは元のままです。"));
         QVERIFY(d->isVisible());  // the user may try again
     }
 
@@ -190,14 +299,14 @@ private slots:
         FrmDelivery *d = openDialog();
         QVERIFY(d);
         d->OutputFolder()->setText(m_out);
+        d->IgnoreErrors()->setChecked(true);
         Prompt::scriptMessages({Prompt::Answer::Ok, Prompt::Answer::Yes, Prompt::Answer::Ok});
-        d->CmdMake()->click();
+        QVERIFY(makeAndWait(d));
         QCOMPARE(filesBelow(m_out), QStringList{"TEST"});
         const Prompt::MessageRequest told = Prompt::recordedMessages().last();
-        QVERIFY2(told.Text.startsWith(QStringLiteral("次のファイルを作成できないため、電子成果品の作成を中止しました。\n")
-                                      + m_out + "/TEST\n"),
-                 qPrintable(told.Text));
-        QVERIFY(told.Text.endsWith(QStringLiteral("作成したファイル 0 個（試験 0 / 4 件）。")));
+        QCOMPARE(told.Text, QStringLiteral("電子成果品を作成できませんでした。\n") + m_out
+                                + QStringLiteral("/TEST\nTEST という名前のファイルがあるため、フォルダを置けません\n\n"
+                                                 "TEST フォルダは元のままです。"));
     }
 
     void badNumbersAndAMissingFolderAreRefused()
@@ -205,10 +314,12 @@ private slots:
         FrmDelivery *d = openDialog();
         QVERIFY(d);
         d->BoringNumber(1)->setValue(1);
+        d->OutputFolder()->setText(m_out);
         Prompt::scriptMessages({Prompt::Answer::Ok, Prompt::Answer::Ok});
         d->CmdMake()->click();
         QVERIFY(Prompt::recordedMessages().at(0).Text.contains("BRG0001"));
         d->BoringNumber(1)->setValue(2);
+        d->OutputFolder()->clear();
         d->CmdMake()->click();
         QCOMPARE(Prompt::recordedMessages().at(1).Text, QStringLiteral("出力フォルダを指定してください。"));
         QCOMPARE(filesBelow(m_out), QStringList{});

@@ -6,8 +6,11 @@
 #include <QPrinter>
 
 #include "support/support_cups.h"
+#include "support_printall.h"
 #include "printing/printer.h"
+#include "printing/printjobs.h"
 #include "widgets/prompt.h"
+#include "record/listtable.h"
 #include "record/mdlmelko.h"
 #include "listwindows/resultlist.h"
 
@@ -71,8 +74,77 @@ private slots:
         QCOMPARE(Prompt::recordedMessages().first().Title, QStringLiteral("一覧表印刷メッセージ"));
         // All pages stop at the first refusal: one message, not one a page.
         Prompt::clearRecorded();
-        QVERIFY(!w.PrintAllPages());
+        QVERIFY(!PrintAllAndWait(&w));
         QCOMPARE(Prompt::recordedMessages().size(), 1);
+    }
+
+    // All pages of a list of three, one job each, into a queue that holds
+    // them to be counted; stopped by the user after the second; or the
+    // queue removed as the last job went, which the check after the last
+    // job finds.
+    void printAllPagesOrCancel_data()
+    {
+        QTest::addColumn<int>("cancelAfter");  // 0: not cancelled
+        QTest::addColumn<bool>("removeAfterLast");
+        QTest::addColumn<int>("jobs");         // -1: not counted
+        QTest::addColumn<QString>("message");
+        QTest::newRow("all pages") << 0 << false << 3 << QString();
+        QTest::newRow("cancelled after the second")
+            << 2 << false << 2 << QStringLiteral("印刷を中止しました。\n全3頁のうち2頁を送りました。");
+        QTest::newRow("queue removed after the last")
+            << 0 << true << -1
+            << QStringLiteral("プリンタが見つかりません。\nMELKOLISTHELD\n全3頁を送りましたが、印刷されないことがあります。");
+    }
+    void printAllPagesOrCancel()
+    {
+        if (!g_cups->running())
+            QSKIP(qPrintable(QStringLiteral("no print server for this test: ") + g_cups->reason()));
+        QFETCH(int, cancelAfter);
+        QFETCH(bool, removeAfterLast);
+        QFETCH(int, jobs);
+        QFETCH(QString, message);
+        const QString queue = QStringLiteral("MELKOLISTHELD");
+        QVERIFY(g_cups->addQueue(queue));
+        QVERIFY(g_cups->holdJobs(queue));
+        QPrinter &printer = ProgramPrinter();
+        printer.setPrinterName(queue);
+        const auto restore = qScopeGuard([&] {
+            PrintRun::SetStartHookForTests({});
+            g_cups->cancelJobs(queue);
+            g_cups->removeQueue(queue);
+            printer.setPrinterName(QStringLiteral("PDF"));
+        });
+        ListTable &table = MdlMelko().Table;
+        table = ListTable();
+        for (int i = 1; i <= 100; ++i) {
+            ListRow row;
+            row.Cell[0] = QStringLiteral("B-%1").arg(i);
+            table.Rows.append(row);
+        }
+        table.ListRowCount = 100;
+        ResultList w;
+        w.LayOutList();
+        QCOMPARE(w.PText1(), QStringLiteral("(1/3)"));
+        PrintRun::SetStartHookForTests([=](PrintRun &run) {
+            QObject::connect(&run, &PrintRun::pageSent, &run, [&run, cancelAfter, removeAfterLast, queue](int page, int pages) {
+                if (page == cancelAfter)
+                    run.cancel();
+                if (removeAfterLast && page == pages)
+                    g_cups->removeQueue(queue);
+            }, Qt::DirectConnection);
+        });
+        Prompt::clearRecorded();
+        QCOMPARE(PrintAllAndWait(&w), message.isEmpty());
+        if (jobs >= 0)
+            QCOMPARE(g_cups->jobCount(queue), jobs);
+        if (message.isEmpty()) {
+            QVERIFY(Prompt::recordedMessages().isEmpty());
+            return;
+        }
+        QCOMPARE(Prompt::recordedMessages().size(), 1);
+        QCOMPARE(Prompt::recordedMessages().first().Text, message);
+        QCOMPARE(Prompt::recordedMessages().first().Title, QStringLiteral("一覧表印刷メッセージ"));
+        QCOMPARE(w.PText1(), QStringLiteral("(1/3)"));
     }
 };
 

@@ -1,6 +1,7 @@
 // The list pages: grid, headings, cells, paging and printing through the preview.
 #include <QtTest>
 
+#include "support_printall.h"
 #include "canvas/canvas.h"
 #include "printing/printer.h"
 #include "support/recordingcanvas.h"
@@ -272,7 +273,7 @@ private slots:
         ResultList *w = ResultList::Open(nullptr);
         w->NextPage();
         QCOMPARE(w->PText1(), QStringLiteral("(1/1)"));
-        QVERIFY(w->PrintAllPages());
+        QVERIFY(PrintAllAndWait(w));
         QCOMPARE(m_printer->Pages().size(), 1);
     }
 
@@ -282,7 +283,7 @@ private slots:
         ResultList *w = ResultList::Open(nullptr);
         w->NextPage();
         QCOMPARE(w->PText1(), QStringLiteral("(2/3)"));
-        QVERIFY(w->PrintAllPages());
+        QVERIFY(PrintAllAndWait(w));
         QCOMPARE(m_printer->Pages().size(), 3);
         for (int p = 0; p < 3; ++p) {
             bool labelled = false;
@@ -323,7 +324,7 @@ private slots:
         fillTable(0);
         ResultList *w = ResultList::Open(nullptr);
         QCOMPARE(w->PText1(), QStringLiteral("(1/1)"));
-        QVERIFY(w->PrintAllPages());
+        QVERIFY(PrintAllAndWait(w));
         QCOMPARE(m_printer->Pages().size(), 1);
     }
 

@@ -246,11 +246,11 @@ private slots:
     void theBoxThatASaveQuestionGoesBackToIsNotRestored()
     {
         // "No" to the rows below an empty time goes back to that row; the
-        // refused time there stays refused.
+        // time emptied there stays empty.
         openSample();
-        QLineEdit *t = w->Grid->T0[2];  // row 3, after row 2's 1.0 minute
+        QLineEdit *t = w->Grid->T0[2];  // row 3
         click(t);
-        TypeInto(w, "0.5");
+        QTest::keyClick(t, Qt::Key_Backspace);
         Prompt::scriptMessages({Prompt::Answer::No});
         w->SaveCommand();
         QCOMPARE(Prompt::recordedMessages().size(), qsizetype(1));

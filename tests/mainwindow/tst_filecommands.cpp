@@ -101,11 +101,12 @@ private slots:
         QCOMPARE(Focused(), static_cast<QWidget *>(w->TxbWName[1]));
         QVERIFY(!rec().DataChanged);
 
-        // Scrolling shows rounded values ("5.1" for 5.13): no edit, nothing changed.
+        // Scrolling shows the stored values ("5.13", not "5.1"): no edit,
+        // nothing changed.
         w->Grid->VScroll1->setValue(20);
         QCOMPARE(w->Grid->RowOffset, 6);
         QCOMPARE(w->Grid->Dno[13]->text(), QString("20"));
-        QCOMPARE(w->Grid->T0[28]->text(), QString("5.1"));
+        QCOMPARE(w->Grid->T0[28]->text(), QString("5.13"));
         QCOMPARE(rec().Readings[20].FlowRate, 5.13f);
         QVERIFY(!rec().DataChanged);
     }
@@ -462,7 +463,7 @@ private slots:
             for (const QString &s : {QString::number(i * 60), QString("10"), QString::number(-1.5 - 0.1 * i)})
                 TypeEnter(s);
         FocusOn(w->Grid->T0[2]);
-        Type("30");  // row 3: before row 2's 60, refused when the command takes it
+        Press(Qt::Key_Backspace);  // row 3's time emptied, taken when the command runs
         Prompt::clearRecorded();
         const bool exits = command == "exit" || command == "new";
         QList<Prompt::Answer> script;

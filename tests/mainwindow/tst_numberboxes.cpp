@@ -3,6 +3,7 @@
 // numbers rounded on every Open, long texts and long numbers.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include "support_window.h"
 #include "widgets/prompt.h"
@@ -135,16 +136,17 @@ private slots:
         QVERIFY2(text.contains("0,10,-1.5\r\n60,10,-1.8\r\n"), qPrintable(text));
     }
 
-    // What Open stores never depends on what the boxes showed before.
-    void openRoundsTheHeaderEveryTime_data()
+    // Open keeps the file's header numbers, every digit of them, whatever
+    // the boxes showed before.
+    void openKeepsTheHeaderNumbersEveryTime_data()
     {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::newRow("rounded diameter after the same text") << "round.CSE" << "fine.CSE";
-        QTest::newRow("rounded diameter on its own") << "" << "fine.CSE";
+        QTest::newRow("after a file of the same shown text") << "round.CSE" << "fine.CSE";
+        QTest::newRow("on its own") << "" << "fine.CSE";
         QTest::newRow("after a different file") << "other.CSE" << "fine.CSE";
     }
-    void openRoundsTheHeaderEveryTime()
+    void openKeepsTheHeaderNumbersEveryTime()
     {
         QFETCH(QString, first);
         QFETCH(QString, second);
@@ -154,10 +156,90 @@ private slots:
         if (!first.isEmpty())
             open(first);
         open(second);
-        QCOMPARE(w->TxbPWL[1]->text(), QStringLiteral("0.066"));
-        QCOMPARE(rec().HoleDiameter, 0.066f);
-        QCOMPARE(w->TxbPWL[3]->text(), QStringLiteral("0.85"));
-        QCOMPARE(rec().PipeTopHeight, 0.85f);
+        QCOMPARE(w->TxbPWL[1]->text(), QStringLiteral("0.0655"));
+        QCOMPARE(rec().HoleDiameter, 0.0655f);
+        QCOMPARE(w->TxbPWL[3]->text(), QStringLiteral("0.852"));
+        QCOMPARE(rec().PipeTopHeight, 0.852f);
+        QVERIFY(!rec().DataChanged);
+    }
+
+    // A file written elsewhere (or an older test) may hold more decimals than
+    // the boxes' patterns: Open, Save and Save As keep every one of them,
+    // and so does the k the file gives.
+    void openAndSaveKeepTheFilesHeaderNumbers_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("Save") << "save";
+        QTest::newRow("Save As") << "saveas";
+    }
+    void openAndSaveKeepTheFilesHeaderNumbers()
+    {
+        QFETCH(QString, save);
+        QByteArray file = TestFile(".0655", ".455");
+        file.replace("5,6,0,", "5.125,6.3333,0,");
+        file.replace("-3.25,0,", "-1.1234,0,");
+        fx.writeFile("fine.CSE", file);
+        TestRecord before;
+        before.OpenPath = fx.path("fine.CSE");
+        QCOMPARE(ReadTestFile(before), ReadResult::Ok);
+        open("fine.CSE");
+        QCOMPARE(w->TxbTdep[0]->text(), QStringLiteral("5.125"));
+        QCOMPARE(w->TxbPWL[2]->text(), QStringLiteral("-1.1234"));
+        const double k = rec().Conductivity;
+        if (save == "save") {
+            w->SaveCommand();
+        } else {
+            Prompt::scriptFiles({Chosen(fx.path("saved-as.CSE"))});
+            w->SaveAsCommand();
+            w->SaveCommand();
+        }
+        TestRecord back;
+        back.OpenPath = fx.path(save == "save" ? "fine.CSE" : "saved-as.CSE");
+        QCOMPARE(ReadTestFile(back), ReadResult::Ok);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(back.SectionDepth[i], before.SectionDepth[i]);
+        QCOMPARE(back.HoleDiameter, before.HoleDiameter);
+        QCOMPARE(back.PipeTopHeight, before.PipeTopHeight);
+        QCOMPARE(back.EquilibriumLevel, before.EquilibriumLevel);
+        QCOMPARE(rec().Conductivity, k);
+    }
+
+    // A header number the record holds with more digits than its box shows
+    // (not typed here) stays as it is when the user walks through the form;
+    // the distances walked through choose no aquifer class.
+    void passingThroughKeepsTheHeader_data()
+    {
+        QTest::addColumn<QString>("walk");
+        QTest::newRow("Enter down the form") << "enter";
+        QTest::newRow("clicks into every box") << "click";
+    }
+    void passingThroughKeepsTheHeader()
+    {
+        QFETCH(QString, walk);
+        fx.writeFile("h.CSE", TestFile(".066", ".85"));
+        open("h.CSE");
+        FocusOn(w->TxbKyoukai[0]);
+        TypeEnter("0.2");
+        TypeEnter("0.3");  // 4.5 D: "L'≧4D"
+        w->OptWR[0]->setChecked(true);  // the user's own choice
+        rec().PipeTopHeight = 0.455f;
+        rec().HoleDiameter = 0.0655f;
+        rec().DataChanged = false;
+        QLineEdit *boxes[] = {w->TxbTdep[0], w->TxbTdep[1], w->TxbPWL[1], w->TxbPWL[3], w->TxbPWL[2],
+                              w->TxbKyoukai[0], w->TxbKyoukai[1]};
+        if (walk == "enter") {
+            FocusOn(w->TxbTdep[0]);
+            for (int i = 0; i < 7; ++i)
+                Enter();
+        } else {
+            for (QLineEdit *b : boxes)
+                QTest::mouseClick(b, Qt::LeftButton);
+            FocusOn(w->TxbWName[0]);
+        }
+        QCOMPARE(rec().PipeTopHeight, 0.455f);
+        QCOMPARE(rec().HoleDiameter, 0.0655f);
+        QCOMPARE(int(rec().AquiferClass), 0);
+        QVERIFY(w->OptWR[0]->isChecked());
         QVERIFY(!rec().DataChanged);
     }
 

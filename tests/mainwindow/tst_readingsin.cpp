@@ -2,7 +2,9 @@
 // from a spreadsheet, rows copied out, a logger file through the import
 // window, and the one step back after a paste or an import.
 #include <QApplication>
+#include <cmath>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QMenu>
 #include <QTimer>
@@ -84,10 +86,9 @@ private slots:
         QVERIFY(!w->TxbTkeisu[0]->text().isEmpty());  // evaluated and drawn
         QCOMPARE(Focused(), g()->T0[0]);
 
-        // Ctrl+Z in a box with nothing typed takes the paste back, also
-        // where the box shows a pasted value rounded.
+        // Ctrl+Z in a box with nothing typed takes the paste back.
         FocusOn(g()->T0[15]);
-        QCOMPARE(g()->T0[15]->text(), QStringLiteral("10.3"));
+        QCOMPARE(g()->T0[15]->text(), QStringLiteral("10.25"));
         Press(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(rec().Readings[2].ElapsedTime, 0.0f);
         QCOMPARE(rec().Readings[1].WaterLevel, 0.0f);
@@ -297,6 +298,80 @@ private slots:
         QCOMPARE(rec().Readings[2].ElapsedTime, 0.0f);
         QVERIFY(!rec().DataChanged);
         QVERIFY(!w->CanUndoReadings());
+    }
+
+    void thePipeTopTypedInTheWindowGoesIntoTheRecord_data()
+    {
+        QTest::addColumn<QString>("typed");  // empty: the box left as shown
+        QTest::addColumn<float>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<float>("firstLevel");
+        // 0.455 shows "0.46" in both windows; untouched it stays 0.455 to the bit.
+        QTest::newRow("typed 0.45") << "0.45" << 0.45f << "0.45" << -1.55f;
+        QTest::newRow("left as shown") << "" << 0.455f << "0.46" << 0.455f - 2.0f;
+    }
+    void thePipeTopTypedInTheWindowGoesIntoTheRecord()
+    {
+        QFETCH(QString, typed);
+        QFETCH(float, stored);
+        QFETCH(QString, shown);
+        QFETCH(float, firstLevel);
+        // A height read from a file as 0.455, shown "0.46".
+        w->TxbPWL[3]->setText("0.46");
+        rec().PipeTopHeight = 0.455f;
+        const QString before = w->TxbPWL[3]->text();
+        QStringList lines{QStringLiteral("経過時間(秒),流量(cc/秒),水位深度(m)")};
+        for (int i = 0; i < 5; ++i)
+            lines << QStringLiteral("%1,10,%2").arg(i * 60).arg(2.0 + 0.1 * i);
+        fx.writeFile("LOG.CSV", Cp932Lines(lines));
+        Prompt::scriptFiles({Prompt::Chosen(fx.path("LOG.CSV"))});
+        SetModalDriverForTests([&](QDialog &d) {
+            auto *dlg = qobject_cast<FrmTorikomi *>(&d);
+            QCOMPARE(dlg->CmbLevelKind->currentIndex(), int(LoggerSettings::DepthBelowPipeTop));
+            if (!typed.isEmpty()) {
+                dlg->TxbPipeTop->selectAll();
+                QTest::keyClicks(dlg->TxbPipeTop, typed);
+            }
+            dlg->CmdOk->click();
+        });
+        w->ImportCommand();
+        SetModalDriverForTests(nullptr);
+        QCOMPARE(rec().PipeTopHeight, stored);
+        QCOMPARE(rec().Readings[1].WaterLevel, firstLevel);
+        QCOMPARE(w->TxbPWL[3]->text(), shown);
+
+        // Undo takes the height back with the readings.
+        w->UndoReadingsCommand();
+        QCOMPARE(rec().PipeTopHeight, 0.455f);
+        QCOMPARE(w->TxbPWL[3]->text(), before);
+        QCOMPARE(rec().Readings[1].WaterLevel, 0.0f);
+    }
+
+    void pasteNamesTheRowThatIsNoNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("count");
+        QTest::newRow("NaN") << "0\t10\t-1.5\r\n60\tNaN\t-1.8\r\n"
+                             << "2行目の「NaN」は数値ではないため、2行目から後は貼り付けていません。" << 1;
+        QTest::newRow("1e400") << "0\t10\t-1.5\r\n60\t10\t-1.8\r\n120\t1e400\t-1.9\r\n"
+                               << "3行目の「1e400」は数値ではないため、3行目から後は貼り付けていません。" << 2;
+        QTest::newRow("an infinite volume") << "0\t10\t-1.5\r\n60\t3.4e38\t-1.8\r\n"
+                                            << "2行目の流量または全流量が大きすぎるため、2行目から後は貼り付けていません。" << 1;
+    }
+    void pasteNamesTheRowThatIsNoNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QFETCH(int, count);
+        QGuiApplication::clipboard()->setText(text);
+        FocusOn(g()->T0[0]);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Prompt::recordedMessages().size(), 1);
+        QCOMPARE(Prompt::recordedMessages()[0].Text, message);
+        QCOMPARE(rec().ReadingCount, qint16(count));
+        for (int r = 1; r <= rec().maxData(); ++r)
+            QVERIFY(std::isfinite(rec().Readings[size_t(r)].Volume));
     }
 
     void undoIsGoneOnceTheUserTypes()

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <cmath>
 #include "readingsin/clipboardrows.h"
 #include "record/cp932.h"
 #include "readingsin/loggerimport.h"
@@ -34,6 +35,19 @@ private slots:
         QTest::newRow("UTF-8") << text.toUtf8() << TextEncoding::Utf8;
         QTest::newRow("CP932") << EncodeCp932(text) << TextEncoding::Cp932;
         QTest::newRow("ASCII reads as CP932") << QByteArray("t,q\r\n0,1\r\n") << TextEncoding::Cp932;
+        // A spreadsheet's "Unicode text": UTF-16, with or without its mark.
+        const auto utf16 = [&](bool le, bool bom) {
+            QByteArray b = bom ? QByteArray(le ? "\xFF\xFE" : "\xFE\xFF") : QByteArray();
+            for (QChar c : text) {
+                const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+                b.append(le ? lo : hi).append(le ? hi : lo);
+            }
+            return b;
+        };
+        QTest::newRow("UTF-16 LE with BOM") << utf16(true, true) << TextEncoding::Utf16Le;
+        QTest::newRow("UTF-16 LE") << utf16(true, false) << TextEncoding::Utf16Le;
+        QTest::newRow("UTF-16 BE with BOM") << utf16(false, true) << TextEncoding::Utf16Be;
+        QTest::newRow("UTF-16 BE") << utf16(false, false) << TextEncoding::Utf16Be;
     }
     void encodings()
     {
@@ -122,6 +136,11 @@ private slots:
         QCOMPARE(r.Readings[1].Volume, 600.0f);
         QCOMPARE(r.Readings[0].WaterLevel, -1.5f);
         QCOMPARE(r.Readings[1].WaterLevel, -1.8f);
+        // The difference of the decimals, as the user reads them.
+        s.PipeTopHeight = 0.45f;
+        const LoggerResult d = ImportLoggerLines(linesOf(Head + "\r\n0,0.6,2.02\r\n60,0.6,2.13\r\n"), s);
+        QVERIFY(d.Readings[0].WaterLevel == -1.57f);
+        QVERIFY(d.Readings[1].WaterLevel == -1.68f);
 
         // A totaliser: the volume of a reading is the difference to the one before.
         s = threeColumns();
@@ -177,6 +196,104 @@ private slots:
         QCOMPARE(r.Readings[1].ElapsedTime, second);
         QCOMPARE(r.Readings.back().ElapsedTime, 9999.0f);
         QCOMPARE(r.Readings.back().FlowRate, float(10 + 9999 % 3));
+    }
+
+    void rowsTheImportRefuses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("timeKind");
+        QTest::addColumn<int>("quantityKind");
+        QTest::addColumn<QList<float>>("times");
+        QTest::addColumn<QStringList>("reasons");
+        QTest::addColumn<int>("every");
+        const int seconds = LoggerSettings::ElapsedSeconds, stamps = LoggerSettings::DateTime;
+        const int flow = LoggerSettings::FlowRate, interval = LoggerSettings::IntervalVolume;
+        QTest::newRow("a time of day a minute back is out of order")
+            << "t,q,h\r\n10:00,1,-1\r\n10:01,1,-1\r\n09:59,1,-1\r\n10:02,1,-1\r\n" << stamps << flow
+            << QList<float>{0, 60, 120} << QStringList{"時刻が前の行より前です"} << 1;
+        QTest::newRow("across midnight is the next day")
+            << "t,q,h\r\n23:59,1,-1\r\n00:01,1,-1\r\n" << stamps << flow << QList<float>{0, 120} << QStringList{} << 1;
+        QTest::newRow("a second apart two years on is one single")
+            << "t,q,h\r\n2024/01/01 00:00:00,1,-1\r\n2026/01/01 00:00:00,1,-1\r\n2026/01/01 00:00:01,1,-1\r\n"
+            << stamps << flow << QList<float>{0, 63158400} << QStringList{"時間が前の行より後ではありません"} << 1;
+        QTest::newRow("a flow whose volume is no finite number")
+            << "t,q,h\r\n0,1,-1\r\n60,3.4e38,-1\r\n120,1,-1\r\n" << seconds << flow << QList<float>{0, 120}
+            << QStringList{"流量または水量が大きすぎます"} << 1;
+        QTest::newRow("NaN and 1e400 are no numbers")
+            << "t,q,h\r\n0,1,-1\r\n60,NaN,-1\r\n90,1e400,-1\r\n120,1,-1\r\n" << seconds << flow
+            << QList<float>{0, 120} << QStringList{"流量が数値ではありません", "流量が数値ではありません"} << 1;
+        QTest::newRow("interval volumes that add up beyond single")
+            << "t,q,h\r\n0,0,-1\r\n60,2e38,-1\r\n120,2e38,-1\r\n" << seconds << interval << QList<float>{0}
+            << QStringList{"流量または水量が大きすぎます"} << 2;
+        QTest::newRow("quoted numbers with thousands separators")
+            << "t,q,h\r\n\"0\",\"1,200\",-1\r\n\"1,200\",\"12,345.5\",-1\r\n\"1,20\",1,-1\r\n" << seconds << flow
+            << QList<float>{0, 1200} << QStringList{"経過時間が数値ではありません"} << 1;
+    }
+    void rowsTheImportRefuses()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, timeKind);
+        QFETCH(int, quantityKind);
+        QFETCH(QList<float>, times);
+        QFETCH(QStringList, reasons);
+        QFETCH(int, every);
+        LoggerSettings s = threeColumns();
+        s.ThinEvery = every;
+        s.TimeKind = timeKind;
+        s.QuantityKind = quantityKind;
+        const LoggerResult r = ImportLoggerLines(linesOf(text), s);
+        QList<float> got;
+        for (const Reading &rd : r.Readings) {
+            got << rd.ElapsedTime;
+            QVERIFY(std::isfinite(rd.FlowRate) && std::isfinite(rd.Volume));
+        }
+        QCOMPARE(got, times);
+        QStringList why;
+        for (const SkippedLine &sk : r.Skipped)
+            why << sk.Reason;
+        QCOMPARE(why, reasons);
+        QCOMPARE(r.SkippedCount, int(reasons.size()));
+    }
+
+    void quotedThousandsReadAsShown()
+    {
+        const LoggerResult r = ImportLoggerLines(linesOf("t,q,h\r\n\"0\",\"1,200\",-1\r\n60,\"12,345.5\",-1\r\n"), threeColumns());
+        QCOMPARE(r.Readings.size(), size_t(2));
+        QCOMPARE(r.Readings[0].FlowRate, 1200.0f);
+        QCOMPARE(r.Readings[1].FlowRate, 12345.5f);
+    }
+
+    void hugeTimesCostNoMoreThanTheirRows()
+    {
+        // A time of 1e30 s among 200 rows, thinned one per 60 s, and a date
+        // of 9999/12/31: the thinning steps once per row, not per minute.
+        QStringList lines{QStringLiteral("t,q,h")};
+        for (int i = 0; i < 200; ++i)
+            lines << QStringLiteral("%1,1,-1").arg(i);
+        lines << QStringLiteral("1e30,1,-1");
+        LoggerSettings s = threeColumns();
+        s.ThinSeconds = 60;
+        const LoggerResult r = ImportLoggerLines(lines, s);
+        QCOMPARE(r.Readings.size(), size_t(5));  // 0, 60, 120, 180 and the last
+        QCOMPARE(r.Readings.back().ElapsedTime, 1e30f);
+
+        s.TimeKind = LoggerSettings::DateTime;
+        const LoggerResult d = ImportLoggerLines(
+            linesOf("t,q,h\r\n2026/01/01 00:00:00,1,-1\r\n2026/01/01 00:00:30,1,-1\r\n9999/12/31 23:59:59,1,-1\r\n"), s);
+        QCOMPARE(d.Readings.size(), size_t(2));
+    }
+
+    void splittingIsLinear()
+    {
+        // "1,x " and then 64K blank-quote pairs: one pass, not one copy of the
+        // field per quote.
+        QString line = QStringLiteral("1,x ");
+        for (int i = 0; i < 65536; ++i)
+            line += QStringLiteral(" \"");
+        const QStringList f = SplitFields(line, QLatin1Char(','));
+        QCOMPARE(f.size(), 2);
+        QCOMPARE(f[1].size(), 2 + 2 * 65536);
+        QCOMPARE(FieldCount(line, QLatin1Char(',')), qsizetype(2));
     }
 
     void replaceReadings()

@@ -81,6 +81,17 @@ private slots:
                                                       << Rows{{0, 0, 0, -2.5f}, {60, 0, 0, -2.6f}};
         QTest::newRow("levels stop at a row without time") << "-2.5\r\n-2.6\r\n-2.7\r\n-2.8\r\n" << 2 << 3 << 3
                                                            << int(PasteOutcome::NoTime) << Rows{{60, 0, 0, -2.5f}, {120, 0, 0, -2.6f}, {0, 0, 0, 0}};
+        // What the import refuses, the paste refuses too, at its row.
+        QTest::newRow("NaN is no number") << "0\t10\t-1.5\r\n60\tNaN\t-1.8\r\n120\t10\t-2\r\n" << 1 << 0 << 1
+                                          << int(PasteOutcome::NoNumber) << Rows{{0, 10, 0, -1.5f}, {0, 0, 0, 0}};
+        QTest::newRow("1e400 is no number") << "0\t10\t-1.5\r\n60\t1e400\t-1.8\r\n" << 1 << 0 << 1
+                                            << int(PasteOutcome::NoNumber) << Rows{{0, 10, 0, -1.5f}, {0, 0, 0, 0}};
+        QTest::newRow("copied inf is no number") << "0\t10\t-1.5\r\n60\tinf\t-1.8\r\n" << 1 << 0 << 1
+                                                 << int(PasteOutcome::NoNumber) << Rows{{0, 10, 0, -1.5f}, {0, 0, 0, 0}};
+        QTest::newRow("a flow whose volume is infinite") << "0\t10\t-1.5\r\n60\t3.4e38\t-1.8\r\n" << 1 << 0 << 1
+                                                         << int(PasteOutcome::NotFinite) << Rows{{0, 10, 0, -1.5f}, {0, 0, 0, 0}};
+        QTest::newRow("empty cells are 0") << "0\t\t-1.5\r\n60\t10\t\r\n" << 1 << 0 << 2 << int(PasteOutcome::Complete)
+                                           << Rows{{0, 0, 0, -1.5f}, {60, 10, 600, 0}};
     }
     void paste()
     {

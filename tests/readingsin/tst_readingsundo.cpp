@@ -33,6 +33,25 @@ private slots:
         QVERIFY(!undo.Available(rec));  // one step only
     }
 
+    void restoresThePipeTopHeightWithThem()
+    {
+        TestRecord rec = withTimes({0});
+        rec.PipeTopHeight = 0.46f;
+        ReadingsUndo undo;
+        undo.Remember(rec);
+        rec.Readings[2].ElapsedTime = 60;
+        rec.PipeTopHeight = 0.45f;  // typed in the import window
+        undo.Commit(rec);
+
+        TestRecord typed = rec;
+        typed.PipeTopHeight = 0.5f;  // typed in the main window since
+        QVERIFY(!undo.Available(typed));
+
+        QVERIFY(undo.Restore(rec));
+        QCOMPARE(rec.PipeTopHeight, 0.46f);
+        QCOMPARE(rec.Readings[2].ElapsedTime, 0.0f);
+    }
+
     void notOfferedOnceTheReadingsMovedOn()
     {
         TestRecord rec = withTimes({0});

@@ -139,6 +139,36 @@ private slots:
         QTEST(StoredNumberText(typed, float(BoxNumber(typed)), pattern), "shown");
     }
 
+    // A readings box shows its pattern's decimals and more where the single
+    // needs them, and what it shows reads back to the very same single.
+    void exactNumberText_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("flow 0.36") << 0.36f << "0.0" << "0.36";
+        QTest::newRow("flow 0.35") << 0.35f << "0.0" << "0.35";
+        QTest::newRow("L/min flow") << 0.0055f << "0.0" << "0.0055";
+        QTest::newRow("whole time") << 12.0f << "0.0" << "12.0";
+        QTest::newRow("half time") << 12.5f << "0.0" << "12.5";
+        QTest::newRow("10 s in minutes") << float(10.0 / 60.0) << "0.0" << "0.16666667";
+        QTest::newRow("1 s in minutes") << float(1.0 / 60.0) << "0.0" << "0.016666668";
+        QTest::newRow("level") << -1.5f << "0.000" << "-1.500";
+        QTest::newRow("level of four decimals") << -1.3004f << "0.000" << "-1.3004";
+        QTest::newRow("eight digits") << 30000000.0f << "0.0" << "30000000.0";
+        QTest::newRow("tiny") << 1e-10f << "0.0" << "0.0000000001";
+        QTest::newRow("zero") << 0.0f << "0.000" << "0.000";
+        QTest::newRow("negative zero") << -0.0f << "0.0" << "0.0";
+    }
+    void exactNumberText()
+    {
+        QFETCH(float, value);
+        QFETCH(QString, pattern);
+        const QString shown = ExactNumberText(value, pattern);
+        QTEST(shown, "shown");
+        QCOMPARE(float(BoxNumber(shown)), value);
+    }
+
     // Single precision holds no value beyond 3.4028235E+38: such a number is
     // no number, in a box as in a file, however it is written.
     void beyondSinglePrecision_data()

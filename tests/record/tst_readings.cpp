@@ -65,6 +65,9 @@ private slots:
         TestRecord r = typedRows(2);
         QVERIFY(!SetElapsedTime(r, 3, 30));
         QCOMPARE(r.Readings[3].ElapsedTime, 0.0f);
+        r.Readings[3].ElapsedTime = 90;
+        QVERIFY(!SetElapsedTime(r, 3, 30));  // the row keeps the time it had
+        QCOMPARE(r.Readings[3].ElapsedTime, 90.0f);
         QVERIFY(SetElapsedTime(r, 3, 60));  // the same time is no step back
         QCOMPARE(r.Readings[3].ElapsedTime, 60.0f);
     }
@@ -88,13 +91,48 @@ private slots:
         DeriveVolumes(r, 1, 1000);  // never past the table
     }
 
+    // A changed time gives the rows from it on new steps: the flow rate
+    // stays and the volume follows, a row with only a volume gets its flow
+    // rate, and rows after an empty time are left alone.
+    void followTimeSteps()
+    {
+        TestRecord r = typedRows(5);  // times 0, 60 … 240, flow 10
+        DeriveVolumes(r, 1, 5);
+        r.Readings[4].FlowRate = 0;  // a volume typed where there was no step
+        r.Readings[4].Volume = 450;
+        r.Readings[3].ElapsedTime = 90;
+        FollowTimeSteps(r, 3);
+        QCOMPARE(r.Readings[2].Volume, 600.0f);  // above the change: as it was
+        QCOMPARE(r.Readings[3].Volume, 300.0f);
+        QCOMPARE(r.Readings[3].FlowRate, 10.0f);
+        QCOMPARE(r.Readings[4].FlowRate, 5.0f);  // 450 over 180 - 90
+        QCOMPARE(r.Readings[4].Volume, 450.0f);
+        QCOMPARE(r.Readings[5].Volume, 600.0f);
+
+        r.Readings[3].ElapsedTime = 0;  // emptied: no step below it
+        r.Readings[4].Volume = 1;
+        FollowTimeSteps(r, 3);
+        QCOMPARE(r.Readings[4].Volume, 1.0f);
+        QCOMPARE(r.Readings[5].Volume, 600.0f);
+    }
+
     void insertAndDelete()
     {
         TestRecord r = typedRows(5);
         QVERIFY(InsertReading(r, 3));
         QCOMPARE(r.ReadingCount, qint16(6));
-        QCOMPARE(r.Readings[3].ElapsedTime, 120.0f);  // a duplicate of the row that moved down
+        // An empty row, no reading: the count ends above it until its level is typed.
+        QCOMPARE(r.Readings[3].ElapsedTime, 0.0f);
+        QCOMPARE(r.Readings[3].FlowRate, 0.0f);
         QCOMPARE(r.Readings[3].WaterLevel, 0.0f);
+        QVERIFY(r.Readings[3].LevelEmpty);
+        r.Readings[3].ElapsedTime = 90;
+        EvaluateTest(r, AppSettings());
+        QCOMPARE(r.ReadingCount, qint16(2));
+        r.Readings[3].WaterLevel = -1.525f;
+        r.Readings[3].LevelEmpty = false;
+        EvaluateTest(r, AppSettings());
+        QCOMPARE(r.ReadingCount, qint16(6));
         QCOMPARE(r.Readings[4].ElapsedTime, 120.0f);
         QCOMPARE(r.Readings[4].WaterLevel, -1.53f);
         QCOMPARE(r.Readings[6].ElapsedTime, 240.0f);
@@ -211,7 +249,8 @@ private slots:
         QFETCH(float, volume);
         TestRecord r;
         r.Readings[2] = {60, 10, 600, -1.8f, 0};
-        r.Readings[3] = {120, 10, 600, -1.9f, 0};  // not counted: stays
+        r.Readings[3] = {0, 0, 0, 0, 0, true};        // an inserted row, not filled in
+        r.Readings[4] = {120, 10, 600, -1.9f, 0};  // below it: the user's, converted too
         r.ReadingCount = 2;
         r.PrevQuantityUnit = qint16(fromQuantity);
         r.PrevTimeUnit = qint16(fromTime);
@@ -222,7 +261,9 @@ private slots:
         QCOMPARE(r.Readings[2].FlowRate, flow);
         QCOMPARE(r.Readings[2].Volume, volume);
         QCOMPARE(r.Readings[2].WaterLevel, -1.8f);
-        QCOMPARE(r.Readings[3].ElapsedTime, 120.0f);
+        QCOMPARE(r.Readings[4].ElapsedTime, time * 2);
+        QCOMPARE(r.Readings[4].FlowRate, flow);
+        QCOMPARE(r.Readings[5].ElapsedTime, 0.0f);
         QCOMPARE(r.PrevQuantityUnit, r.QuantityUnit);
         QCOMPARE(r.PrevTimeUnit, r.TimeUnit);
         ConvertReadingUnits(r);  // converted once only

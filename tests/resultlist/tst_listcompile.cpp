@@ -1,6 +1,7 @@
 // Compiling the results list, its text file and "CNTLIST.DAT".
 #include <QtTest>
 
+#include "record/cp932.h"
 #include "record/listtable.h"
 #include "record/settings.h"
 #include "record/stratum.h"
@@ -79,11 +80,18 @@ private slots:
         QCOMPARE(lines.size(), want.size());
         for (int i = 0; i < want.size(); ++i)
             QCOMPARE(lines.at(i), want.at(i));
-        // Every row keeps its columns, the one without a k too: the stratum
-        // starts at the same character in each.
-        for (int r = 1; r < table.ListRowCount; ++r)
-            QCOMPARE(lines.at(3 + r).size() - table.Rows[r].Cell[8].size(),
-                     lines.at(3).size() - table.Rows[0].Cell[8].size());
+        // Every row keeps its columns in a fixed-pitch view, where a full-
+        // width character takes two: the one without a k and the one with a
+        // full-width hole name too: the levels and the stratum start at the
+        // same column in each.
+        const auto columns = [](const QString &t) { return int(EncodeCp932(t).size()); };
+        const int stratumAt = columns(lines.at(3)) - columns(table.Rows[0].Cell[8]);
+        for (int r = 0; r < table.ListRowCount; ++r) {
+            const QString line = lines.at(3 + r);
+            QCOMPARE(columns(line) - columns(table.Rows[r].Cell[8]), stratumAt);
+            const QString level = table.Rows[r].Cell[7];
+            QCOMPARE(columns(line.left(line.lastIndexOf(level))), stratumAt - 3 - 6);
+        }
         QByteArray bytes, wantBytes;
         QVERIFY(ReadFileBytes(out, &bytes));
         QVERIFY(ReadFileBytes(QStringLiteral(MELKO_TEST_DATA "/") + expected, &wantBytes));
@@ -189,7 +197,7 @@ private slots:
         rec.ReadingCount = 1;
         QCOMPARE(MakeListRow(rec, nullptr, false, false).Cell[3], QStringLiteral(" 1.00E-5 "));
         QCOMPARE(MakeListRow(rec, nullptr, true, false).Cell[3], MissingFlowCell());
-        QCOMPARE(MissingFlowCell().size(), 9);
+        QCOMPARE(EncodeCp932(MissingFlowCell()).size(), 9);  // columns, as " 1.00E-5 "
     }
 
     void listSetupFileRoundTrip_data()

@@ -20,7 +20,7 @@ void Evaluate(TestRecord &rec, qint16 sheetVersion)
 TestRecord SampleRecord(int n, qint16 sheetVersion)
 {
     TestRecord rec;
-    ResetReadings(rec, 100);
+    ResetReadings(rec, qMax(n, 100));
     rec.SurveyName = QStringLiteral("○○川河川改修に伴う地質調査業務");
     rec.PointName = QStringLiteral("No.3 (GH=12.35m)");
     rec.TestDate = QStringLiteral("2024/5/14");

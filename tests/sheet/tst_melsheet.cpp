@@ -12,6 +12,7 @@
 #include "support_fixture.h"
 #include "canvas/canvas.h"
 #include "printing/printer.h"
+#include "printing/printjobs.h"
 #include "support/recordingcanvas.h"
 #include "widgets/prompt.h"
 #include "record/mdlmelko.h"
@@ -162,6 +163,7 @@ void TstMelDSheet::printAllFromPageTwo()
     w->button(1)->click();
     const QImage shown = w->canvas().Image();
     w->button(3)->click();
+    QTRY_VERIFY(!PrintRun::Active());  // the pages are printed on a worker
     QCOMPARE(PrintedJobCount(), 3);
     const QStringList files = PrintedJobFiles();
     QCOMPARE(files.size(), 3);
@@ -201,6 +203,7 @@ void TstMelDSheet::printedPagesCarryTheirLabels()
     MelDSheet *w = openWith(60);
     w->button(1)->click();
     w->button(3)->click();
+    QTRY_VERIFY(!PrintRun::Active());
     QCOMPARE(paper.EndDocCount(), 3);
     const QStringList labels = {"1/3", "2/3", "3/3"};
     for (int p = 0; p < 3; ++p) {
@@ -246,6 +249,7 @@ void TstMelDSheet::paging1995()
     w->button(1)->click();
     QCOMPARE(w->sheet().PageLabel, QStringLiteral("3/3"));
     w->button(3)->click();
+    QTRY_VERIFY(!PrintRun::Active());
     QCOMPARE(PrintedJobCount(), 3);
 }
 
@@ -286,6 +290,7 @@ void TstMelDSheet::unreachablePrinterIsTold()
     SetPrinterOutputFile(QStringLiteral("/nonexistent-folder/job%1.pdf"));
     w->button(1)->click();
     w->button(3)->click();
+    QTRY_VERIFY(!PrintRun::Active());
     QCOMPARE(PrintedJobCount(), 0);
     QCOMPARE(Prompt::recordedMessages().size(), 1);  // told once, not once a page
     QCOMPARE(Prompt::recordedMessages()[0].Title, MessageTitle);

@@ -136,3 +136,29 @@ bool CupsTestServer::removeQueue(const QString &name) const
 {
     return m_running && runTool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name});
 }
+
+bool CupsTestServer::holdJobs(const QString &name) const
+{
+    return m_running && runTool(QStringLiteral("cupsdisable"), {name});
+}
+
+int CupsTestServer::jobCount(const QString &name) const
+{
+    if (!m_running)
+        return -1;
+    QProcess p;
+    p.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), name});
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    // One line a job: "NAME-12  root  30720  …".
+    const QString prefix = name + QLatin1Char('-');
+    int n = 0;
+    for (const QString &line : QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        n += line.startsWith(prefix) ? 1 : 0;
+    return n;
+}
+
+bool CupsTestServer::cancelJobs(const QString &name) const
+{
+    return m_running && runTool(QStringLiteral("cancel"), {QStringLiteral("-a"), name});
+}

@@ -33,6 +33,12 @@ public:
     bool addQueue(const QString &name) const;
     bool rejectJobs(const QString &name) const;
     bool removeQueue(const QString &name) const;
+    // Stops the queue (cupsdisable): it still takes jobs and holds them, so
+    // that they can be counted (jobCount, -1 when it cannot be asked) and
+    // no filter runs; cancelJobs drops them.
+    bool holdJobs(const QString &name) const;
+    int jobCount(const QString &name) const;
+    bool cancelJobs(const QString &name) const;
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
