@@ -78,7 +78,8 @@ endfunction()
 set(MELKO_LINUX_ONLY_TESTS
   record_tst_writefaults "full disks, size limits and read-only places through Linux mounts and rlimits"
   mainwindow_tst_writefaults "full disks, size limits and read-only places through Linux mounts and rlimits"
-  record_tst_places "read-only program folders through Linux mounts and file modes")
+  record_tst_places "read-only program folders through Linux mounts and file modes"
+  delivery_tst_deliveryfaults "full disks and read-only places through Linux mounts")
 # make test-windows runs the programs of tests/programs.txt (a build folder
 # may hold programs of tests since removed).
 if(WIN32)

@@ -45,3 +45,18 @@ bool CupsTestServer::removeQueue(const QString &) const
 {
     return false;
 }
+
+bool CupsTestServer::holdJobs(const QString &) const
+{
+    return false;
+}
+
+int CupsTestServer::jobCount(const QString &) const
+{
+    return -1;
+}
+
+bool CupsTestServer::cancelJobs(const QString &) const
+{
+    return false;
+}
