@@ -9,7 +9,7 @@
 #include <QPrinter>
 
 #include "support/support_cups.h"
-#include "support_record.h"
+#include "support/support_record.h"
 
 #include "printing/printer.h"
 #include "printing/printjobs.h"
@@ -55,7 +55,7 @@ private slots:
         InitSettings(set);
         set.SheetVersion = 0;
         set.MaxData = qint16(qMax(readings, 100));
-        TestRecord rec = BenchRecord(readings, set);
+        TestRecord rec = SampleRecord(readings, set);
         if (!paper) {
             QBENCHMARK {
                 QVERIFY(!SheetPdfBytes(rec, set, 0, Organisation).isEmpty());

@@ -16,7 +16,7 @@
 #include "mainwindow/readingsgrid.h"
 #include "mainwindow/startup.h"
 #include "record/mdlmelko.h"
-#include "mainwindow/frmtorikomi.h"
+#include "mainwindow/loggerimportdialog.h"
 #include "record/evaluate.h"
 #include "readingsin/loggerimport.h"
 #include "record/textfile.h"
@@ -128,7 +128,7 @@ private slots:
         TestRecord rec;
         AppSettings settings;
         QBENCHMARK {
-            FrmTorikomi dlg(QStringLiteral("LOG.CSV"), m_file, rec, settings);
+            LoggerImportDialog dlg(QStringLiteral("LOG.CSV"), m_file, rec, settings);
             QVERIFY(dlg.PreviewRecord().ReadingCount > 50);
         }
     }
@@ -158,7 +158,7 @@ private slots:
         TestRecord rec;
         AppSettings settings;
         QBENCHMARK {
-            FrmTorikomi dlg(QStringLiteral("LOG.CSV"), bytes, rec, settings);
+            LoggerImportDialog dlg(QStringLiteral("LOG.CSV"), bytes, rec, settings);
             dlg.FinishReading();
             QVERIFY(dlg.Result().DataRows >= 1000000);
             QCOMPARE(dlg.Result().SkippedCount, 0);
@@ -172,7 +172,7 @@ private slots:
         const QByteArray bytes = readAll(path);
         TestRecord rec;
         AppSettings settings;
-        FrmTorikomi dlg(QStringLiteral("LOG.CSV"), bytes, rec, settings);
+        LoggerImportDialog dlg(QStringLiteral("LOG.CSV"), bytes, rec, settings);
         dlg.FinishReading();
         int step = 3600;
         QBENCHMARK {

@@ -5,7 +5,7 @@
 // readings under 15 s).
 #include <QtTest>
 
-#include "support_record.h"
+#include "support/support_record.h"
 #include <cmath>
 
 #include "canvas/canvas.h"
@@ -42,7 +42,7 @@ void BenchSheet::previewPage()
     InitSettings(set);
     set.SheetVersion = qint16(version);
     set.MaxData = qint16(qMax(readings, 100));
-    TestRecord rec = BenchRecord(readings, set);
+    TestRecord rec = SampleRecord(readings, set);
     const int h = qRound(0.9 * 1080), w = qRound(h * 210.0 / 297.0);
     auto previewImage = MakePreviewCanvas(QSize(w, h), 96);
     ImageCanvas &preview = *previewImage;
@@ -78,7 +78,7 @@ void BenchSheet::printAllPages()
     InitSettings(set);
     set.SheetVersion = qint16(version);
     set.MaxData = qint16(qMax(readings, 100));
-    TestRecord rec = BenchRecord(readings, set);
+    TestRecord rec = SampleRecord(readings, set);
     QTemporaryDir dir;
     SetPrinterOutputFile(dir.filePath(QStringLiteral("page%1.pdf")));
     Canvas &printer = PrinterTarget();

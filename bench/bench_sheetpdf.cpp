@@ -7,7 +7,7 @@
 // of sheets drawn (100).
 #include <QtTest>
 
-#include "support_record.h"
+#include "support/support_record.h"
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -32,7 +32,7 @@ ListSetup WriteSurvey(const QTemporaryDir &dir, const AppSettings &set)
     const QString series = dir.filePath(QStringLiteral("series/"));
     QDir().mkpath(series);
     for (int i = 0; i < 100; ++i) {
-        TestRecord rec = BenchRecord(30, set, i);
+        TestRecord rec = SampleRecord(30, set, i);
         rec.SavePath = series + QStringLiteral("B-1_%1.CSE").arg(i, 2, 10, QLatin1Char('0'));
         if (!WriteTestFile(rec))
             qFatal("cannot write the survey's test files");
@@ -72,7 +72,7 @@ private:
 void BenchSheetPdf::oneSheetToFile()
 {
     const AppSettings set = BenchSettings();
-    const TestRecord rec = BenchRecord(30, set);
+    const TestRecord rec = SampleRecord(30, set);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("TS000001.PDF"));
     QBENCHMARK {
@@ -95,7 +95,7 @@ void BenchSheetPdf::surveySheets()
     std::vector<TestRecord> recs;
     const int sheets = qEnvironmentVariableIntValue("MELKO_BENCH_SHEETS");
     for (int i = 0; i < (sheets > 0 ? sheets : 100); ++i)
-        recs.push_back(BenchRecord(30, set, i));
+        recs.push_back(SampleRecord(30, set, i));
     QElapsedTimer timer;
     int runs = 0;
     qint64 ms = 0;

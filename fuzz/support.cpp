@@ -12,6 +12,7 @@
 
 #include "canvas/canvas.h"
 #include "support/recordingcanvas.h"
+#include "support/support_record.h"
 #include "record/evaluate.h"
 #include "record/listtable.h"
 #include "record/stratum.h"
@@ -88,28 +89,7 @@ AppSettings FuzzDefaultSettings()
 
 TestRecord FuzzSampleRecord(const AppSettings &settings)
 {
-    TestRecord rec;
-    ResetReadings(rec, settings.MaxData);
-    rec.SurveyName = QStringLiteral("○○地区地盤調査");
-    rec.PointName = QStringLiteral("No.1 (GL=12.30m)");
-    rec.TestDate = QStringLiteral("2024/5/1");
-    rec.Tester = QStringLiteral("試験者");
-    rec.SectionDepth[0] = 5;
-    rec.SectionDepth[1] = 6;
-    rec.EquilibriumLevel = -1.5f;
-    rec.TimeUnit = 1;
-    rec.QuantityUnit = 1;
-    const float t[] = {0, 1, 2, 5, 10, 20, 30};
-    const float q[] = {0, 1.2f, 1.1f, 1.0f, 0.95f, 0.9f, 0.9f};
-    const float w[] = {-1.5f, -2.1f, -2.4f, -2.6f, -2.7f, -2.75f, -2.75f};
-    const int n = qMin(7, rec.maxData());
-    for (int i = 1; i <= n; ++i) {
-        rec.Readings[size_t(i)].ElapsedTime = t[i - 1];
-        rec.Readings[size_t(i)].FlowRate = q[i - 1];
-        rec.Readings[size_t(i)].WaterLevel = w[i - 1];
-    }
-    EvaluateTest(rec, settings);
-    return rec;
+    return SampleRecord(qMin(7, int(settings.MaxData)), settings);
 }
 
 void FuzzEvaluateAndDraw(TestRecord &rec, const AppSettings &settings, const QString &organisation, bool draw)

@@ -27,7 +27,8 @@ QString FuzzWriteInput(const QString &name, const uint8_t *data, size_t size);
 // Settings as at start-up without a settings file.
 AppSettings FuzzDefaultSettings();
 
-// A record with a few plausible readings, evaluated with `settings`.
+// The tests' sample record with as many of its readings as the fuzzed
+// table takes (at most 7), evaluated with `settings`.
 TestRecord FuzzSampleRecord(const AppSettings &settings);
 
 // Evaluates the record, then prepares and draws page 1 (and the last page)

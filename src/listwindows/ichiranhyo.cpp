@@ -2,7 +2,7 @@
 
 #include "frmclm.h"
 #include "delivery/deliverypdf.h"
-#include "frmdelivery.h"
+#include "deliverydialog.h"
 #include "widgets/inputmethodswitch.h"
 #include "resultlist.h"
 
@@ -312,7 +312,7 @@ void IchiranHyo::MakeDelivery()
                         Prompt::Buttons::Ok, Prompt::Icon::Information);
         return;
     }
-    auto *dialog = new FrmDelivery(setup, this);
+    auto *dialog = new DeliveryDialog(setup, this);
     dialog->PdfHooks = DeliveryPdfHooks(setup, MdlMelko().Settings, MdlMelko().OrganisationName);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();  // application-modal: nothing else prints or edits the set-up meanwhile

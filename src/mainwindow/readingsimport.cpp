@@ -1,7 +1,7 @@
 // Readings that come from elsewhere: a data logger's CSV file read through
 // the import window, and the one step back after it or after a paste.
 #include "frmmelkoma.h"
-#include "frmtorikomi.h"
+#include "loggerimportdialog.h"
 #include "readingsgrid.h"
 #include "widgets/modal.h"
 #include "widgets/prompt.h"
@@ -43,7 +43,7 @@ void FrmMelkoMa::ImportCommand()
     }
 
     MelkoState &m = MdlMelko();
-    FrmTorikomi dlg(answer.Path, bytes, m.Record, m.Settings, this);
+    LoggerImportDialog dlg(answer.Path, bytes, m.Record, m.Settings, this);
     if (RunModal(dlg) != QDialog::Accepted)
         return;
     const std::vector<Reading> readings = dlg.Result().Readings;

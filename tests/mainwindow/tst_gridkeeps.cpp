@@ -14,7 +14,7 @@
 #include "widgets/prompt.h"
 #include "record/numfmt.h"
 #include "widgets/modal.h"
-#include "mainwindow/frmtorikomi.h"
+#include "mainwindow/loggerimportdialog.h"
 #include "record/mdlmelko.h"
 
 namespace {
@@ -190,7 +190,7 @@ private slots:
         fx.writeFile("LOG.CSV", Cp932Lines(lines));
         Prompt::scriptFiles({Chosen(fx.path("LOG.CSV"))});
         SetModalDriverForTests([](QDialog &d) {
-            auto *dlg = qobject_cast<FrmTorikomi *>(&d);
+            auto *dlg = qobject_cast<LoggerImportDialog *>(&d);
             QVERIFY(dlg);
             dlg->CmbQUnit->setCurrentIndex(1);  // litre
             dlg->CmbQTime->setCurrentIndex(1);  // per minute

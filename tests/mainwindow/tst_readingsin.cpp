@@ -16,7 +16,7 @@
 #include "support_window.h"
 #include "widgets/modal.h"
 #include "widgets/prompt.h"
-#include "mainwindow/frmtorikomi.h"
+#include "mainwindow/loggerimportdialog.h"
 #include "mainwindow/readingsgrid.h"
 #include "record/mdlmelko.h"
 
@@ -45,7 +45,7 @@ class TstReadingsIn : public QObject {
         windows = 0;
         SetModalDriverForTests([this, ok, allRows](QDialog &d) {
             ++windows;
-            auto *dlg = qobject_cast<FrmTorikomi *>(&d);
+            auto *dlg = qobject_cast<LoggerImportDialog *>(&d);
             QVERIFY(dlg);
             if (allRows)
                 dlg->OptThin[0]->setChecked(true);
@@ -326,7 +326,7 @@ private slots:
         fx.writeFile("LOG.CSV", Cp932Lines(lines));
         Prompt::scriptFiles({Prompt::Chosen(fx.path("LOG.CSV"))});
         SetModalDriverForTests([&](QDialog &d) {
-            auto *dlg = qobject_cast<FrmTorikomi *>(&d);
+            auto *dlg = qobject_cast<LoggerImportDialog *>(&d);
             QCOMPARE(dlg->CmbLevelKind->currentIndex(), int(LoggerSettings::DepthBelowPipeTop));
             if (!typed.isEmpty()) {
                 dlg->TxbPipeTop->selectAll();

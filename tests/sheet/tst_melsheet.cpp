@@ -9,7 +9,7 @@
 #include <QScreen>
 
 #include "support/support_pdf.h"
-#include "support_fixture.h"
+#include "support/support_record.h"
 #include "canvas/canvas.h"
 #include "printing/printer.h"
 #include "printing/printjobs.h"

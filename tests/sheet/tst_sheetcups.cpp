@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 #include "support/support_cups.h"
-#include "support_fixture.h"
+#include "support/support_record.h"
 #include "printing/printer.h"
 #include "printing/printjobs.h"
 #include "printing/pageprint.h"

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "support_fixture.h"
+#include "support/support_record.h"
 #include "canvas/canvas.h"
 #include "support/recordingcanvas.h"
 #include "sheet/sheetaxes.h"

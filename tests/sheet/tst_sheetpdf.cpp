@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/support_pdf.h"
-#include "support_fixture.h"
+#include "support/support_record.h"
 #include "canvas/canvas.h"
 #include "canvas/pdfcanvas.h"
 #include "record/evaluate.h"

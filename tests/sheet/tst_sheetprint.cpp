@@ -4,7 +4,7 @@
 // With MELKO_SHEET_OUT set, the files are kept in that folder to look at.
 #include <QtTest>
 
-#include "support_fixture.h"
+#include "support/support_record.h"
 #include "canvas/canvas.h"
 #include "printing/printer.h"
 #include "record/evaluate.h"

@@ -2,7 +2,7 @@
 // the values switched between preview and printer, and the graph axes.
 #include <QtTest>
 
-#include "support_fixture.h"
+#include "support/support_record.h"
 #include "sheet/sheetaxes.h"
 #include "sheet/sheetstate.h"
 

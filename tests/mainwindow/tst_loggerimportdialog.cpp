@@ -11,7 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include "mainwindow/frmmelkoma.h"
-#include "mainwindow/frmtorikomi.h"
+#include "mainwindow/loggerimportdialog.h"
 #include "canvas/canvas.h"
 #include "record/cp932.h"
 
@@ -46,13 +46,13 @@ TestRecord recordInCc()
 }
 }  // namespace
 
-class TstTorikomi : public QObject {
+class TstLoggerImportDialog : public QObject {
     Q_OBJECT
 private slots:
     void findsTheFileLayoutAndPreviews()
     {
         AppSettings settings;
-        FrmTorikomi dlg(QStringLiteral("/tmp/LX100.CSV"), loggerFile(), recordInCc(), settings);
+        LoggerImportDialog dlg(QStringLiteral("/tmp/LX100.CSV"), loggerFile(), recordInCc(), settings);
         QCOMPARE(dlg.CmbEncoding->currentIndex(), int(TextEncoding::Cp932));
         QCOMPARE(dlg.CmbSeparator->currentIndex(), 0);
         QCOMPARE(dlg.SpnHeader->value(), 2);
@@ -94,7 +94,7 @@ private slots:
         for (int i = 0; i < 1800; ++i)
             lines << QStringLiteral("%1,-1.5").arg(i);
         AppSettings settings;
-        FrmTorikomi dlg(QStringLiteral("x.csv"), lines.join("\r\n").toLatin1(), recordInCc(), settings);
+        LoggerImportDialog dlg(QStringLiteral("x.csv"), lines.join("\r\n").toLatin1(), recordInCc(), settings);
         QVERIFY(dlg.OptThin[2]->isChecked());
         QCOMPARE(dlg.SpnSeconds->value(), 20);
         QCOMPARE(dlg.PreviewRecord().ReadingCount, qint16(91));
@@ -140,7 +140,7 @@ private slots:
         QFETCH(int, qPer);
         QFETCH(int, levelCol);
         AppSettings settings;
-        FrmTorikomi dlg(QStringLiteral("x.csv"), EncodeCp932(text), recordInCc(), settings);
+        LoggerImportDialog dlg(QStringLiteral("x.csv"), EncodeCp932(text), recordInCc(), settings);
         QCOMPARE(dlg.CmbTimeCol->currentIndex(), timeCol);
         QCOMPARE(dlg.CmbTimeKind->currentIndex(), timeKind);
         QCOMPARE(dlg.CmbQCol->currentIndex(), qCol);
@@ -154,7 +154,7 @@ private slots:
     void theTimeKindFollowsTheColumn()
     {
         AppSettings settings;
-        FrmTorikomi dlg(QStringLiteral("x.csv"),
+        LoggerImportDialog dlg(QStringLiteral("x.csv"),
                         EncodeCp932("日時,経過時間(分),流量(L/min),水位(m)\r\n2026/12/20 10:00:00,0,0.6,-1.5\r\n"
                                     "2026/12/20 10:01:00,1,0.6,-1.6\r\n"),
                         recordInCc(), settings);
@@ -183,7 +183,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, box);
         AppSettings settings;
-        FrmTorikomi dlg(QStringLiteral("/tmp/LX100.CSV"), loggerFile(), recordInCc(), settings);
+        LoggerImportDialog dlg(QStringLiteral("/tmp/LX100.CSV"), loggerFile(), recordInCc(), settings);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
         // The window starts on the first column choice.
@@ -203,7 +203,7 @@ private slots:
     void aStrayArrowKeyLeavesTheEncoding()
     {
         AppSettings settings;
-        FrmTorikomi dlg(QStringLiteral("/tmp/LX100.CSV"), loggerFile(), recordInCc(), settings);
+        LoggerImportDialog dlg(QStringLiteral("/tmp/LX100.CSV"), loggerFile(), recordInCc(), settings);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
@@ -219,7 +219,7 @@ private slots:
         QByteArray utf16("\xFF\xFE");
         for (QChar c : text)
             utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
-        FrmTorikomi dlg(QStringLiteral("x.txt"), utf16, recordInCc(), settings);
+        LoggerImportDialog dlg(QStringLiteral("x.txt"), utf16, recordInCc(), settings);
         QCOMPARE(dlg.CmbEncoding->currentIndex(), int(TextEncoding::Utf16Le));
         QCOMPARE(dlg.CmbSeparator->currentIndex(), 1);
         QCOMPARE(dlg.PreviewRecord().ReadingCount, qint16(2));
@@ -255,10 +255,10 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, readings);
         AppSettings settings;
-        FrmTorikomi dlg(QStringLiteral("x.csv"), bytes, recordInCc(), settings);
+        LoggerImportDialog dlg(QStringLiteral("x.csv"), bytes, recordInCc(), settings);
         dlg.FinishReading();
         QCOMPARE(dlg.PreviewRecord().ReadingCount, qint16(readings));
-        QVERIFY(dlg.CmbTimeCol->count() <= FrmTorikomi::MaxColumnChoices);
+        QVERIFY(dlg.CmbTimeCol->count() <= LoggerImportDialog::MaxColumnChoices);
         QVERIFY(dlg.TxtHead->toPlainText().size() < 20 * 400);
     }
 
@@ -268,9 +268,9 @@ private slots:
         QByteArray bytes = "経過時間(秒),流量(cc/秒),水位(m)\r\n";
         for (int i = 0; i < 150000; ++i)
             bytes += QByteArray::number(i) + ",10.5,-1.5\r\n";
-        QVERIFY(bytes.size() > FrmTorikomi::WholeFileBytes);
+        QVERIFY(bytes.size() > LoggerImportDialog::WholeFileBytes);
         AppSettings settings;
-        FrmTorikomi dlg(QStringLiteral("x.csv"), bytes, recordInCc(), settings);
+        LoggerImportDialog dlg(QStringLiteral("x.csv"), bytes, recordInCc(), settings);
         QVERIFY(dlg.IsReading());
         QVERIFY(!dlg.CmdOk->isEnabled());
         QCOMPARE(dlg.CmbQCol->currentIndex(), 2);
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(dlg.PreviewRecord().Readings[size_t(dlg.PreviewRecord().ReadingCount)].ElapsedTime, 149999.0f);
 
         // Stopped: the lines read so far, and the window says so.
-        FrmTorikomi stopped(QStringLiteral("x.csv"), bytes, recordInCc(), settings);
+        LoggerImportDialog stopped(QStringLiteral("x.csv"), bytes, recordInCc(), settings);
         stopped.StopReading();
         QVERIFY(!stopped.IsReading());
         QVERIFY(stopped.Result().DataRows <= 150000);
@@ -295,7 +295,7 @@ private slots:
         TestRecord rec = recordInCc();
         rec.QuantityUnit = 1;
         AppSettings settings;
-        FrmTorikomi dlg(QStringLiteral("x.csv"), QByteArray("t,q(L/min),h\r\n0,0.35,-1.5\r\n60,0.35,-1.6\r\n"), rec, settings);
+        LoggerImportDialog dlg(QStringLiteral("x.csv"), QByteArray("t,q(L/min),h\r\n0,0.35,-1.5\r\n60,0.35,-1.6\r\n"), rec, settings);
         QCOMPARE(dlg.GrdPreview->item(1, 1)->text(), QStringLiteral("0.0058333334"));
         QCOMPARE(float(dlg.GrdPreview->item(1, 1)->text().toDouble()), dlg.PreviewRecord().Readings[2].FlowRate);
         QCOMPARE(dlg.GrdPreview->item(1, 0)->text(), QStringLiteral("60.0"));
@@ -305,12 +305,12 @@ private slots:
     void aFileWithNoReadings()
     {
         AppSettings settings;
-        FrmTorikomi dlg(QStringLiteral("x.csv"), QByteArray("\xEF\xBB\xBFname,remark\r\nfoo,bar\r\n"), recordInCc(), settings);
+        LoggerImportDialog dlg(QStringLiteral("x.csv"), QByteArray("\xEF\xBB\xBFname,remark\r\nfoo,bar\r\n"), recordInCc(), settings);
         QCOMPARE(dlg.CmbEncoding->currentIndex(), int(TextEncoding::Utf8Bom));
         QCOMPARE(dlg.PreviewRecord().Readings[1].ElapsedTime, 0.0f);
         QVERIFY(!dlg.CmdOk->isEnabled());
     }
 };
 
-QTEST_MAIN(TstTorikomi)
-#include "tst_torikomi.moc"
+QTEST_MAIN(TstLoggerImportDialog)
+#include "tst_loggerimportdialog.moc"

@@ -1,4 +1,4 @@
-#include "frmtorikomi.h"
+#include "loggerimportdialog.h"
 #include "frmmelkoma.h"
 #include "canvas/canvas.h"
 #include "readingsin/clipboardrows.h"
@@ -145,7 +145,7 @@ bool isRowNumberHead(const QString &head)
 }
 }  // namespace
 
-FrmTorikomi::FrmTorikomi(const QString &path, const QByteArray &bytes, const TestRecord &record,
+LoggerImportDialog::LoggerImportDialog(const QString &path, const QByteArray &bytes, const TestRecord &record,
                          const AppSettings &settings, QWidget *parent)
     : QDialog(parent), m_bytes(bytes), m_record(record), m_settings(settings)
 {
@@ -171,7 +171,7 @@ FrmTorikomi::FrmTorikomi(const QString &path, const QByteArray &bytes, const Tes
     CmbTimeCol->setFocus();
 }
 
-void FrmTorikomi::suggestThinning()
+void LoggerImportDialog::suggestThinning()
 {
     // A logger that records every second gives more rows than the table
     // holds: propose a round step that fits them, the last row included.
@@ -203,14 +203,14 @@ void FrmTorikomi::suggestThinning()
     updatePreview();
 }
 
-void FrmTorikomi::showEvent(QShowEvent *event)
+void LoggerImportDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // The graph box gets its size on showing, which empties its picture.
     updatePreview();
 }
 
-FrmTorikomi::~FrmTorikomi()
+LoggerImportDialog::~LoggerImportDialog()
 {
     if (m_reader) {
         m_cancel = true;
@@ -218,12 +218,12 @@ FrmTorikomi::~FrmTorikomi()
     }
 }
 
-bool FrmTorikomi::IsReading() const
+bool LoggerImportDialog::IsReading() const
 {
     return m_reader != nullptr;
 }
 
-void FrmTorikomi::startReader(TextEncoding encoding)
+void LoggerImportDialog::startReader(TextEncoding encoding)
 {
     m_cancel = false;
     m_done = 0;
@@ -241,12 +241,12 @@ void FrmTorikomi::startReader(TextEncoding encoding)
             text += DecodeText(bytes.mid(pos, end - pos), encoding);
             pos = end;
             m_done = pos;
-            QMetaObject::invokeMethod(this, &FrmTorikomi::readerProgress, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &LoggerImportDialog::readerProgress, Qt::QueuedConnection);
         }
         m_readerComplete = pos >= bytes.size();
         m_readerText = std::move(text);
     });
-    connect(m_reader, &QThread::finished, this, &FrmTorikomi::takeReaderText, Qt::QueuedConnection);
+    connect(m_reader, &QThread::finished, this, &LoggerImportDialog::takeReaderText, Qt::QueuedConnection);
     BarReading->setRange(0, 1000);
     BarReading->setValue(0);
     BarReading->show();
@@ -255,13 +255,13 @@ void FrmTorikomi::startReader(TextEncoding encoding)
     m_reader->start();
 }
 
-void FrmTorikomi::readerProgress()
+void LoggerImportDialog::readerProgress()
 {
     if (m_reader && !m_bytes.isEmpty())
         BarReading->setValue(int(1000 * m_done / m_bytes.size()));
 }
 
-void FrmTorikomi::takeReaderText()
+void LoggerImportDialog::takeReaderText()
 {
     if (!m_reader)
         return;  // taken already by FinishReading
@@ -285,7 +285,7 @@ void FrmTorikomi::takeReaderText()
     suggestThinning();
 }
 
-void FrmTorikomi::FinishReading()
+void LoggerImportDialog::FinishReading()
 {
     if (m_reader) {
         m_reader->wait();
@@ -293,7 +293,7 @@ void FrmTorikomi::FinishReading()
     }
 }
 
-void FrmTorikomi::StopReading()
+void LoggerImportDialog::StopReading()
 {
     if (m_reader) {
         m_cancel = true;
@@ -301,12 +301,12 @@ void FrmTorikomi::StopReading()
     }
 }
 
-float FrmTorikomi::PipeTopHeight() const
+float LoggerImportDialog::PipeTopHeight() const
 {
     return m_pipeTopEdited ? CellNumber(TxbPipeTop->text()) : m_record.PipeTopHeight;
 }
 
-void FrmTorikomi::build()
+void LoggerImportDialog::build()
 {
     auto *top = new QVBoxLayout(this);
 
@@ -479,7 +479,7 @@ void FrmTorikomi::build()
                 decode();
                 fillColumns();
             }));
-    connect(CmdStopReading, &QPushButton::clicked, this, &FrmTorikomi::StopReading);
+    connect(CmdStopReading, &QPushButton::clicked, this, &LoggerImportDialog::StopReading);
     const auto refill = refilling([this] { fillColumns(); });
     connect(CmbSeparator, &QComboBox::currentIndexChanged, this, refill);
     connect(SpnHeader, &QSpinBox::valueChanged, this, refill);
@@ -495,7 +495,7 @@ void FrmTorikomi::build()
     connect(SpnSeconds, &QSpinBox::valueChanged, this, [this] { OptThin[2]->isChecked() ? updatePreview() : OptThin[2]->setChecked(true); });
 }
 
-void FrmTorikomi::decode()
+void LoggerImportDialog::decode()
 {
     const TextEncoding enc = TextEncoding(qBound(0, CmbEncoding->currentIndex(), TextEncodingCount - 1));
     if (m_reader) {
@@ -522,7 +522,7 @@ void FrmTorikomi::decode()
     showHead();
 }
 
-void FrmTorikomi::showHead()
+void LoggerImportDialog::showHead()
 {
     QString head;
     const int shown = int(qMin<qsizetype>(HeadLinesShown, m_lines.size()));
@@ -538,7 +538,7 @@ void FrmTorikomi::showHead()
     TxtHead->setPlainText(head);
 }
 
-void FrmTorikomi::fillColumns()
+void LoggerImportDialog::fillColumns()
 {
     const QChar sep = Separators[qBound(0, CmbSeparator->currentIndex(), 2)];
     const int header = SpnHeader->value();
@@ -565,7 +565,7 @@ void FrmTorikomi::fillColumns()
     refillCombo(CmbLevelCol, true);
 }
 
-void FrmTorikomi::guessColumns()
+void LoggerImportDialog::guessColumns()
 {
     const QChar sep = Separators[qBound(0, CmbSeparator->currentIndex(), 2)];
     const int header = SpnHeader->value();
@@ -642,7 +642,7 @@ void FrmTorikomi::guessColumns()
                                                                           : LoggerSettings::GroundLevel);
 }
 
-void FrmTorikomi::guessTimeKind()
+void LoggerImportDialog::guessTimeKind()
 {
     const QChar sep = Separators[qBound(0, CmbSeparator->currentIndex(), 2)];
     const int header = SpnHeader->value();
@@ -657,7 +657,7 @@ void FrmTorikomi::guessTimeKind()
         CmbTimeKind->setCurrentIndex(LoggerSettings::ElapsedSeconds);
 }
 
-LoggerSettings FrmTorikomi::Settings() const
+LoggerSettings LoggerImportDialog::Settings() const
 {
     LoggerSettings s;
     s.HeaderLines = SpnHeader->value();
@@ -680,7 +680,7 @@ LoggerSettings FrmTorikomi::Settings() const
     return s;
 }
 
-void FrmTorikomi::updatePreview()
+void LoggerImportDialog::updatePreview()
 {
     const LoggerSettings s = Settings();
     CmbQKind->setEnabled(s.QuantityColumn >= 0);

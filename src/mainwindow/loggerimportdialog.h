@@ -27,14 +27,14 @@ class QSpinBox;
 class QTableWidget;
 class GraphBox;
 
-class FrmTorikomi : public QDialog {
+class LoggerImportDialog : public QDialog {
     Q_OBJECT
 public:
     // `record` lends the units, the pipe-top height, the table size and the
     // test conditions the preview evaluates the readings with.
-    FrmTorikomi(const QString &path, const QByteArray &bytes, const TestRecord &record,
+    LoggerImportDialog(const QString &path, const QByteArray &bytes, const TestRecord &record,
                 const AppSettings &settings, QWidget *parent = nullptr);
-    ~FrmTorikomi() override;
+    ~LoggerImportDialog() override;
 
     LoggerSettings Settings() const;
     const LoggerResult &Result() const { return m_result; }

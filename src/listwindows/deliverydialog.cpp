@@ -1,4 +1,4 @@
-#include "frmdelivery.h"
+#include "deliverydialog.h"
 
 #include "widgets/prompt.h"
 #include "record/mdlmelko.h"
@@ -55,18 +55,18 @@ struct PositionColumn {
     int Hyodai;
 };
 const PositionColumn PositionColumns[] = {
-    {FrmDelivery::ColLatD, HyodaiField::LatitudeDegrees},   {FrmDelivery::ColLatM, HyodaiField::LatitudeMinutes},
-    {FrmDelivery::ColLatS, HyodaiField::LatitudeSeconds},   {FrmDelivery::ColLonD, HyodaiField::LongitudeDegrees},
-    {FrmDelivery::ColLonM, HyodaiField::LongitudeMinutes},  {FrmDelivery::ColLonS, HyodaiField::LongitudeSeconds},
-    {FrmDelivery::ColElevation, HyodaiField::Elevation},    {FrmDelivery::ColMethodNote, HyodaiField::PositionMethodNote},
-    {FrmDelivery::ColLocalX, HyodaiField::LocalX},          {FrmDelivery::ColLocalY, HyodaiField::LocalY},
-    {FrmDelivery::ColLocalDL, HyodaiField::LocalDL},
+    {DeliveryDialog::ColLatD, HyodaiField::LatitudeDegrees},   {DeliveryDialog::ColLatM, HyodaiField::LatitudeMinutes},
+    {DeliveryDialog::ColLatS, HyodaiField::LatitudeSeconds},   {DeliveryDialog::ColLonD, HyodaiField::LongitudeDegrees},
+    {DeliveryDialog::ColLonM, HyodaiField::LongitudeMinutes},  {DeliveryDialog::ColLonS, HyodaiField::LongitudeSeconds},
+    {DeliveryDialog::ColElevation, HyodaiField::Elevation},    {DeliveryDialog::ColMethodNote, HyodaiField::PositionMethodNote},
+    {DeliveryDialog::ColLocalX, HyodaiField::LocalX},          {DeliveryDialog::ColLocalY, HyodaiField::LocalY},
+    {DeliveryDialog::ColLocalDL, HyodaiField::LocalDL},
 };
-const int CodeColumns[ExchangeCodeCount] = {FrmDelivery::ColMethod, FrmDelivery::ColPrecision, FrmDelivery::ColDatum};
+const int CodeColumns[ExchangeCodeCount] = {DeliveryDialog::ColMethod, DeliveryDialog::ColPrecision, DeliveryDialog::ColDatum};
 
 }  // namespace
 
-FrmDelivery::FrmDelivery(const ListSetup &setup, QWidget *parent) : QDialog(parent), m_setup(setup)
+DeliveryDialog::DeliveryDialog(const ListSetup &setup, QWidget *parent) : QDialog(parent), m_setup(setup)
 {
     setWindowTitle(Title);
     // While it is open nothing else of the program prints or edits the set-up.
@@ -176,7 +176,7 @@ FrmDelivery::FrmDelivery(const ListSetup &setup, QWidget *parent) : QDialog(pare
     m_output->setObjectName(QStringLiteral("OutputFolder"));
     outputLabel->setBuddy(m_output);
     m_browse = new QPushButton(QStringLiteral("参照(&R)..."));
-    connect(m_browse, &QPushButton::clicked, this, &FrmDelivery::browse);
+    connect(m_browse, &QPushButton::clicked, this, &DeliveryDialog::browse);
     auto *note = new QLabel(QStringLiteral("出力フォルダの中に TEST フォルダを作り、系列ごとのボーリングフォルダに"
                                            "試験ごとのファイル（TS000001.XML …）を作成します。"
                                            "既存の TEST フォルダは全体を置き換えます。"));
@@ -187,8 +187,8 @@ FrmDelivery::FrmDelivery(const ListSetup &setup, QWidget *parent) : QDialog(pare
     m_make = new QPushButton(QStringLiteral("作成(&M)"));
     m_make->setDefault(true);
     m_close = new QPushButton(QStringLiteral("閉じる(&Q)"));
-    connect(m_make, &QPushButton::clicked, this, &FrmDelivery::make);
-    connect(m_close, &QPushButton::clicked, this, &FrmDelivery::reject);
+    connect(m_make, &QPushButton::clicked, this, &DeliveryDialog::make);
+    connect(m_close, &QPushButton::clicked, this, &DeliveryDialog::reject);
 
     auto *folderRow = new QHBoxLayout;
     folderRow->addWidget(outputLabel);
@@ -213,7 +213,7 @@ FrmDelivery::FrmDelivery(const ListSetup &setup, QWidget *parent) : QDialog(pare
     OpenFolder = [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
 }
 
-FrmDelivery::~FrmDelivery()
+DeliveryDialog::~DeliveryDialog()
 {
     if (m_thread) {
         m_cancel = true;
@@ -222,14 +222,14 @@ FrmDelivery::~FrmDelivery()
     }
 }
 
-QLineEdit *FrmDelivery::PositionField(int row, int hyodai) const
+QLineEdit *DeliveryDialog::PositionField(int row, int hyodai) const
 {
     return m_position.value(row).value(hyodai, nullptr);
 }
 
-QComboBox *FrmDelivery::CodeList(int row, int list) const { return m_codes.value(row).value(list, nullptr); }
+QComboBox *DeliveryDialog::CodeList(int row, int list) const { return m_codes.value(row).value(list, nullptr); }
 
-QVector<DeliveryRow> FrmDelivery::Rows() const
+QVector<DeliveryRow> DeliveryDialog::Rows() const
 {
     QVector<DeliveryRow> rows = m_rows;
     for (int i = 0; i < rows.size(); ++i) {
@@ -243,14 +243,14 @@ QVector<DeliveryRow> FrmDelivery::Rows() const
     return rows;
 }
 
-void FrmDelivery::updateNames()
+void DeliveryDialog::updateNames()
 {
     const QVector<DeliveryRow> rows = Rows();
     for (int i = 0; i < rows.size(); ++i)
         m_table->item(i, ColFolder)->setText(BoringFolderName(rows.at(i).BoringNumber, rows.at(i).ExistingHole));
 }
 
-void FrmDelivery::saveBorings()
+void DeliveryDialog::saveBorings()
 {
     TakeDeliveryRows(m_boringTable, Rows());
     FileError e;
@@ -258,7 +258,7 @@ void FrmDelivery::saveBorings()
         Prompt::ShowFileError(this, e);
 }
 
-void FrmDelivery::browse()
+void DeliveryDialog::browse()
 {
     Prompt::FileRequest request;
     request.ChooseFolder = true;
@@ -270,7 +270,7 @@ void FrmDelivery::browse()
     m_output->setText(QDir::toNativeSeparators(answer.Path));
 }
 
-bool FrmDelivery::check()
+bool DeliveryDialog::check()
 {
     const QVector<DeliveryRow> rows = Rows();
     const QString problem = DeliveryRowsProblem(rows);
@@ -301,7 +301,7 @@ bool FrmDelivery::check()
     return true;
 }
 
-bool FrmDelivery::confirm(const DeliveryPlan &plan, const QVector<DeliveryFinding> &findings)
+bool DeliveryDialog::confirm(const DeliveryPlan &plan, const QVector<DeliveryFinding> &findings)
 {
     QString text = QStringLiteral("ボーリング %1 本、試験 %2 件の電子成果品を次のフォルダに作成します。\n%3")
                        .arg(plan.Borings.size())
@@ -325,7 +325,7 @@ bool FrmDelivery::confirm(const DeliveryPlan &plan, const QVector<DeliveryFindin
     return true;
 }
 
-void FrmDelivery::make()
+void DeliveryDialog::make()
 {
     // The thread of the last delivery may still be deleting what it left.
     if (m_thread)
@@ -373,11 +373,11 @@ void FrmDelivery::make()
         const DeliveryResult result = WriteDelivery(plan, settings, info, hooks);
         QMetaObject::invokeMethod(this, [this, result] { decided(result); }, Qt::QueuedConnection);
     });
-    connect(m_thread, &QThread::finished, this, &FrmDelivery::ended);
+    connect(m_thread, &QThread::finished, this, &DeliveryDialog::ended);
     m_thread->start();
 }
 
-void FrmDelivery::started(const DeliveryPlan &plan)
+void DeliveryDialog::started(const DeliveryPlan &plan)
 {
     m_cancel = false;
     m_reported = 0;
@@ -395,11 +395,11 @@ void FrmDelivery::started(const DeliveryPlan &plan)
     m_progressBar->setRange(0, plan.TestCount());
     m_progressBar->setValue(0);
     m_progress->setBar(m_progressBar);
-    connect(m_progress, &QProgressDialog::canceled, this, &FrmDelivery::cancelling);
+    connect(m_progress, &QProgressDialog::canceled, this, &DeliveryDialog::cancelling);
     m_progress->show();
 }
 
-void FrmDelivery::progressed(int done, int total, const QString &file)
+void DeliveryDialog::progressed(int done, int total, const QString &file)
 {
     if (!m_progress || m_cancel)
         return;
@@ -416,7 +416,7 @@ void FrmDelivery::progressed(int done, int total, const QString &file)
         cancelling();
 }
 
-void FrmDelivery::cancelling()
+void DeliveryDialog::cancelling()
 {
     if (m_cancel)
         return;
@@ -428,7 +428,7 @@ void FrmDelivery::cancelling()
     }
 }
 
-void FrmDelivery::decided(const DeliveryResult &result)
+void DeliveryDialog::decided(const DeliveryResult &result)
 {
     if (m_told)
         return;
@@ -446,14 +446,14 @@ void FrmDelivery::decided(const DeliveryResult &result)
         accept();
 }
 
-void FrmDelivery::ended()
+void DeliveryDialog::ended()
 {
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
 }
 
-void FrmDelivery::tellResult()
+void DeliveryDialog::tellResult()
 {
     const DeliveryResult &r = m_result;
     const QString root = QDir::toNativeSeparators(m_plan.RootPath);
@@ -486,7 +486,7 @@ void FrmDelivery::tellResult()
                     r.Error.isSet() ? Prompt::Icon::Warning : Prompt::Icon::Information);
 }
 
-void FrmDelivery::closeEvent(QCloseEvent *e)
+void DeliveryDialog::closeEvent(QCloseEvent *e)
 {
     if (m_thread && !m_told) {
         e->ignore();
@@ -495,7 +495,7 @@ void FrmDelivery::closeEvent(QCloseEvent *e)
     QDialog::closeEvent(e);
 }
 
-void FrmDelivery::reject()
+void DeliveryDialog::reject()
 {
     if (m_thread && !m_told)
         return;

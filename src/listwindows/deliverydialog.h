@@ -23,13 +23,13 @@ class QSpinBox;
 class QTableWidget;
 class QTreeWidget;
 
-class FrmDelivery : public QDialog {
+class DeliveryDialog : public QDialog {
     Q_OBJECT
 public:
     // `setup` as the set-up window's boxes show it now; the borings come
     // from "CNTBRG.DAT" beside "CNTLIST.DAT" (or "CSTEXCH.INI" the first time).
-    explicit FrmDelivery(const ListSetup &setup, QWidget *parent = nullptr);
-    ~FrmDelivery() override;
+    explicit DeliveryDialog(const ListSetup &setup, QWidget *parent = nullptr);
+    ~DeliveryDialog() override;
 
     // The columns of the boring table.
     enum Column {

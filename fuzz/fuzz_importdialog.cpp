@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "mainwindow/frmtorikomi.h"
+#include "mainwindow/loggerimportdialog.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data + 2), int(size - 2));
     const AppSettings settings = FuzzDefaultSettings();
     TestRecord rec = FuzzSampleRecord(settings);
-    FrmTorikomi dlg(QStringLiteral("LOGGER.CSV"), bytes, rec, settings);
+    LoggerImportDialog dlg(QStringLiteral("LOGGER.CSV"), bytes, rec, settings);
     dlg.FinishReading();
 
     const auto check = [&] {

@@ -9,7 +9,7 @@
 #include "record/mdlmelko.h"
 #include "record/cp932.h"
 #include "record/textfile.h"
-#include "listwindows/frmdelivery.h"
+#include "listwindows/deliverydialog.h"
 #include "listwindows/ichiranhyo.h"
 #include "listwindows/resultlistentry.h"
 #include "support/support_pdf.h"
@@ -39,7 +39,7 @@ QStringList filesBelow(const QString &folder)
 
 }  // namespace
 
-class TestFrmDelivery : public QObject {
+class TestDeliveryDialog : public QObject {
     Q_OBJECT
     QTemporaryDir m_program;
     RecordingCanvas m_printer{QSizeF(210, 297), QMarginsF(4, 4, 4, 4)};
@@ -48,7 +48,7 @@ class TestFrmDelivery : public QObject {
 
     // The set-up window with B-1_ in row 0 and C- in row 3, and the delivery
     // dialog its command opens.
-    FrmDelivery *openDialog()
+    DeliveryDialog *openDialog()
     {
         OpenResultListSetup(nullptr);
         IchiranHyo *w = IchiranHyo::Opened();
@@ -59,11 +59,11 @@ class TestFrmDelivery : public QObject {
         w->Text1(3)->setText(m_series);
         w->Text2(3)->setText(QStringLiteral("C-"));
         w->CmdDelivery()->click();
-        return w->findChild<FrmDelivery *>();
+        return w->findChild<DeliveryDialog *>();
     }
 
     // Types a boring's position into its row of the table.
-    static void typePosition(FrmDelivery *d, int row, const QStringList &latLon, const QString &elevation)
+    static void typePosition(DeliveryDialog *d, int row, const QStringList &latLon, const QString &elevation)
     {
         const int fields[] = {HyodaiField::LatitudeDegrees, HyodaiField::LatitudeMinutes, HyodaiField::LatitudeSeconds,
                               HyodaiField::LongitudeDegrees, HyodaiField::LongitudeMinutes,
@@ -75,16 +75,16 @@ class TestFrmDelivery : public QObject {
     }
 
     // Runs "作成(&M)" and waits until the user has been told the outcome.
-    static bool makeAndWait(FrmDelivery *d)
+    static bool makeAndWait(DeliveryDialog *d)
     {
-        QSignalSpy ended(d, &FrmDelivery::deliveryEnded);
+        QSignalSpy ended(d, &DeliveryDialog::deliveryEnded);
         d->CmdMake()->click();
         if (!d->Running())
             return false;
         return ended.wait(60000);
     }
 
-    static QStringList findingRules(FrmDelivery *d)
+    static QStringList findingRules(DeliveryDialog *d)
     {
         QStringList out;
         for (int i = 0; i < d->Findings()->topLevelItemCount(); ++i)
@@ -122,7 +122,7 @@ private slots:
 
     void writesEachBoringWithItsOwnPosition()
     {
-        QPointer<FrmDelivery> d = openDialog();
+        QPointer<DeliveryDialog> d = openDialog();
         QVERIFY(d);
         QVERIFY(d->isVisible());
         // Nothing else of the program can print or change the set-up meanwhile.
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(d->BoringNumber(1)->value(), 2);
         d->BoringNumber(1)->setValue(5);
         d->ExistingHole(1)->setChecked(true);
-        QCOMPARE(d->Borings()->item(1, FrmDelivery::ColFolder)->text(), QStringLiteral("BRG0005A"));
+        QCOMPARE(d->Borings()->item(1, DeliveryDialog::ColFolder)->text(), QStringLiteral("BRG0005A"));
         typePosition(d, 0, {"35", "41", "22.1", "139", "45", "30"}, "12.5");
         typePosition(d, 1, {"34", "2", "3", "135", "4", "5"}, "3.1");
         // A number is shown through its pattern once it is left.
@@ -195,7 +195,7 @@ private slots:
 
         // The borings are kept beside CNTLIST.DAT: the next opening shows them.
         QVERIFY(QFileInfo::exists(m_program.filePath("CNTBRG.DAT")));
-        FrmDelivery *again = openDialog();
+        DeliveryDialog *again = openDialog();
         QVERIFY(again);
         QCOMPARE(again->BoringNumber(1)->value(), 5);
         QVERIFY(again->ExistingHole(1)->isChecked());
@@ -205,7 +205,7 @@ private slots:
 
     void errorsHoldTheDeliveryBack()
     {
-        FrmDelivery *d = openDialog();
+        DeliveryDialog *d = openDialog();
         QVERIFY(d);
         d->OutputFolder()->setText(m_out);
         Prompt::scriptMessages({Prompt::Answer::Ok});
@@ -229,7 +229,7 @@ private slots:
         QFETCH(int, answer);
         QVERIFY(QDir().mkpath(m_out + "/TEST/BRG0009"));
         QVERIFY(WriteFileAtomic(m_out + "/TEST/BRG0009/TS000001.XML", "earlier"));
-        FrmDelivery *d = openDialog();
+        DeliveryDialog *d = openDialog();
         QVERIFY(d);
         d->OutputFolder()->setText(m_out);
         d->IgnoreErrors()->setChecked(true);
@@ -251,7 +251,7 @@ private slots:
     {
         QVERIFY(QDir().mkpath(m_out + "/TEST/BRG0001"));
         QVERIFY(WriteFileAtomic(m_out + "/TEST/BRG0001/TS000001.XML", "earlier"));
-        FrmDelivery *d = openDialog();
+        DeliveryDialog *d = openDialog();
         QVERIFY(d);
         d->OutputFolder()->setText(m_out);
         d->IgnoreErrors()->setChecked(true);
@@ -265,7 +265,7 @@ private slots:
         d->PdfHooks.Threads = 1;
         QElapsedTimer sinceCancel;
         qint64 tookMs = -1;
-        connect(d, &FrmDelivery::testWritten, this, [d, &sinceCancel](int done) {
+        connect(d, &DeliveryDialog::testWritten, this, [d, &sinceCancel](int done) {
             QVERIFY(d->Progress());
             QVERIFY(d->Progress()->isVisible());
             QCOMPARE(d->Progress()->windowModality(), Qt::ApplicationModal);
@@ -274,7 +274,7 @@ private slots:
                 d->Progress()->cancel();
             }
         });
-        connect(d, &FrmDelivery::deliveryEnded, this, [&] { tookMs = sinceCancel.isValid() ? sinceCancel.elapsed() : -1; });
+        connect(d, &DeliveryDialog::deliveryEnded, this, [&] { tookMs = sinceCancel.isValid() ? sinceCancel.elapsed() : -1; });
         Prompt::scriptMessages({Prompt::Answer::Ok, Prompt::Answer::Yes, Prompt::Answer::Ok});
         QVERIFY(makeAndWait(d));
         QVERIFY(d->LastResult().Cancelled);
@@ -296,7 +296,7 @@ private slots:
     void anUnwritableFolderIsTold()
     {
         QVERIFY(WriteFileAtomic(m_out + "/TEST", "a file where the folder goes"));
-        FrmDelivery *d = openDialog();
+        DeliveryDialog *d = openDialog();
         QVERIFY(d);
         d->OutputFolder()->setText(m_out);
         d->IgnoreErrors()->setChecked(true);
@@ -311,7 +311,7 @@ private slots:
 
     void badNumbersAndAMissingFolderAreRefused()
     {
-        FrmDelivery *d = openDialog();
+        DeliveryDialog *d = openDialog();
         QVERIFY(d);
         d->BoringNumber(1)->setValue(1);
         d->OutputFolder()->setText(m_out);
@@ -327,5 +327,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmDelivery)
-#include "tst_frmdelivery.moc"
+QTEST_MAIN(TestDeliveryDialog)
+#include "tst_deliverydialog.moc"
