@@ -7,7 +7,8 @@
 
 // Once, first thing in main(): output and error reach the console (or the
 // file or pipe they were sent to) from here on, in a form that shows
-// Japanese right.
+// Japanese right; on Windows the jobs are set to draw on the windows
+// platform (see console_win.cpp).
 void PrepareConsole();
 
 // Writes `text` to `stream` (stdout or stderr) as the console reads it.

@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <QtGlobal>
 #include <windows.h>
 #include <cstdlib>
 
@@ -21,6 +22,13 @@ bool hasHandle(DWORD which)
 
 void PrepareConsole()
 {
+    // The jobs (--pdf, --deliver) draw pages on several threads at once.
+    // Qt's offscreen platform draws text with its FreeType engine, which
+    // crashed doing so on Windows (about one run in five under Wine); the
+    // windows platform needs no display here and gives the same pages, so
+    // the jobs run on it unless the user names another.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows");
     // Sent to a file or a pipe (melkova --xml … > log.txt): the handles are
     // there already. Otherwise take the console of cmd.exe, if any.
     if (!hasHandle(STD_OUTPUT_HANDLE) || !hasHandle(STD_ERROR_HANDLE)) {
