@@ -51,10 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A file that cannot be read leaves the record on screen as it was, with
     // the table size it had; a file read takes the size of the settings.
     const size_t sizeBefore = m.Record.Readings.size();
-    m.Record.TitleName.clear();
+    window->TitleName.clear();
     window->OpenCommand();
     const TestRecord &r = m.Record;
-    if (r.TitleName == openAnswer)
+    if (window->TitleName == openAnswer)
         FUZZ_CHECK(int(r.Readings.size()) == m.Settings.MaxData + 1);
     else
         FUZZ_CHECK(r.Readings.size() == sizeBefore);

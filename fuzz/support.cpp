@@ -98,7 +98,6 @@ void FuzzEvaluateAndDraw(TestRecord &rec, const AppSettings &settings, const QSt
     for (int form = 0; form <= 1; ++form) {
         AppSettings s = settings;
         s.SheetVersion = qint16(form);
-        rec.Loading = false;
         EvaluateTest(rec, s);
         if (!draw)
             continue;

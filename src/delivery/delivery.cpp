@@ -75,7 +75,6 @@ bool ReadDeliveryTest(const QString &path, const AppSettings &settings, TestReco
     rec.OpenPath = path;
     if (ReadTestFile(rec) != ReadResult::Ok)
         return false;
-    rec.TitleName = path;
     rec.SavePath = path;
     EvaluateTest(rec, settings);
     return true;

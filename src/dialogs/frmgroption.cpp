@@ -20,20 +20,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <limits>
 
 namespace {
 const QString WindowCaption = QStringLiteral("オプション");
-
-qint16 wholeNumber(double v)
-{
-    // Out-of-range texts must still fail the range check, not wrap round.
-    if (v >= std::numeric_limits<qint16>::max())
-        return std::numeric_limits<qint16>::max();
-    if (v <= std::numeric_limits<qint16>::min())
-        return std::numeric_limits<qint16>::min();
-    return qint16(RoundHalfEven(v));
-}
 }  // namespace
 
 QStringList ColourListEntries()
@@ -142,17 +131,7 @@ FrmGrOption::FrmGrOption(AppSettings &settings, TestRecord &record, QWidget *par
     // the staging copy into the fields, the first tab in front.
     for (auto *list : m_CmbLineCol)
         list->addItems(ColourListEntries());
-    StagedOptions &st = m_settings.Staging;
-    st.MaxData = m_settings.MaxData;
-    st.UnitConversion = m_settings.UnitConversion;
-    st.WakuWidth1 = wholeNumber(m_settings.WakuWidth1);
-    st.WakuWidth2 = wholeNumber(m_settings.WakuWidth2);
-    st.GraphColor = m_settings.GraphColor;
-    st.GraphLineWid = m_settings.GraphLineWid;
-    st.GraphLineCol = m_settings.GraphLineCol;
-    st.GraphMarkSize = m_settings.GraphMarkSize;
-    st.QLineWid = m_settings.QLineWid;
-    st.QLineCol = m_settings.QLineCol;
+    m_staged = StageOptions(m_settings);
     ShowOptionFields();
     m_tabs->setCurrentIndex(0);
     m_TxbTousui0->setFocus();
@@ -160,7 +139,7 @@ FrmGrOption::FrmGrOption(AppSettings &settings, TestRecord &record, QWidget *par
 
 void FrmGrOption::ShowOptionFields()
 {
-    const StagedOptions &st = m_settings.Staging;
+    const StagedOptions &st = m_staged;
     const QString whole = QStringLiteral("0");
     m_TxbTousui0->setText(FormatNumber(st.MaxData, whole));
     m_ChkUnitKansan->setChecked(st.UnitConversion != 0);
@@ -177,8 +156,8 @@ void FrmGrOption::ShowOptionFields()
 
 void FrmGrOption::TakeOptionFields()
 {
-    StagedOptions &st = m_settings.Staging;
-    auto whole = [](QLineEdit *box) { return wholeNumber(BoxNumber(box->text())); };
+    StagedOptions &st = m_staged;
+    auto whole = [](QLineEdit *box) { return WholeOption(BoxNumber(box->text())); };
     st.MaxData = whole(m_TxbTousui0);
     st.UnitConversion = m_ChkUnitKansan->isChecked() ? 1 : 0;
     st.WakuWidth1 = whole(m_TxbKenso[0]);
@@ -189,7 +168,7 @@ void FrmGrOption::TakeOptionFields()
     // written by hand) stays as it is unless the box says another.
     if (m_TxbKenso[4]->text() != m_markSizeShown)
         st.GraphMarkSize = float(BoxNumber(m_TxbKenso[4]->text()));
-    auto colour = [](QComboBox *list) { return wholeNumber(LeadingNumber(list->currentText())); };
+    auto colour = [](QComboBox *list) { return WholeOption(LeadingNumber(list->currentText())); };
     st.GraphColor = colour(m_CmbLineCol[0]);
     st.GraphLineCol = colour(m_CmbLineCol[1]);
     st.QLineCol = colour(m_CmbLineCol[2]);
@@ -238,7 +217,7 @@ void FrmGrOption::leaveBox(QLineEdit *box)
     // as the whole number taken (halves to the even neighbour).
     const QString typed = box->text();
     if (box == m_TxbTousui0)
-        box->setText(StoredNumberText(typed, double(wholeNumber(BoxNumber(typed))), QStringLiteral("0")));
+        box->setText(StoredNumberText(typed, double(WholeOption(BoxNumber(typed))), QStringLiteral("0")));
     else
         box->setText(StoredNumberText(typed, BoxNumber(typed), box == m_TxbKenso[4] ? QStringLiteral("0.0")
                                                                                      : QStringLiteral("0")));
@@ -246,7 +225,7 @@ void FrmGrOption::leaveBox(QLineEdit *box)
 
 void FrmGrOption::pressInitialize()
 {
-    SetDefaultSettings(m_settings);
+    SetDefaultSettings(m_staged);
     ShowOptionFields();
 }
 
@@ -260,7 +239,7 @@ void FrmGrOption::refuse(QLineEdit *box, const QString &text)
 
 bool FrmGrOption::checkRanges()
 {
-    const StagedOptions &st = m_settings.Staging;
+    const StagedOptions &st = m_staged;
     if (st.MaxData < MaxDataLowest || st.MaxData > MaxDataHighest) {
         refuse(m_TxbTousui0, QStringLiteral("水量の最大データ数は %1 から %2 までの数を入力してください。")
                                  .arg(MaxDataLowest).arg(MaxDataHighest));
@@ -317,10 +296,10 @@ void FrmGrOption::pressOK()
     TakeOptionFields();
     if (!checkRanges())
         return;
-    const bool capacityChanged = m_settings.Staging.MaxData != m_settings.MaxData;
-    if (capacityChanged && !takeOverReadings(m_settings.Staging.MaxData))
+    const bool capacityChanged = m_staged.MaxData != m_settings.MaxData;
+    if (capacityChanged && !takeOverReadings(m_staged.MaxData))
         return;
-    ApplySettings(m_settings);
+    ApplySettings(m_settings, m_staged);
     if (capacityChanged)
         EvaluateTest(m_record, m_settings);
     accept();

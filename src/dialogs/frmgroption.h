@@ -1,7 +1,7 @@
 #pragma once
 // "オプション": the capacity of the readings table, the unit conversion, the
 // frame and curve widths of the printed sheets and the colours and mark size
-// of their graphs. Edits the staging copy; "ＯＫ(&O)" applies it.
+// of their graphs. Edits a copy of its own; "ＯＫ(&O)" applies it.
 #include <QDialog>
 #include <QList>
 #include "record/settings.h"
@@ -47,6 +47,7 @@ private:
 
     AppSettings &m_settings;
     TestRecord &m_record;
+    StagedOptions m_staged;  // what the fields hold, until "ＯＫ(&O)" applies it
     QTabWidget *m_tabs = nullptr;
     QLineEdit *m_TxbTousui0 = nullptr;
     QLineEdit *m_TxbKenso[5] = {};

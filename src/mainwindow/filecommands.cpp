@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace {
@@ -62,7 +63,8 @@ void FrmMelkoMa::NewRecord()
     const QDate today = QDate::currentDate();
     ResetForNewRecord(r, m.Settings.MaxData, today);
     // The record is new; what follows only shows it.
-    r.Loading = true;
+    const QScopedValueRollback<bool> showing(m_showing, true);
+    TitleName = NewRecordTitle;
     SetWindowTitleText();
 
     TxbSikenbi->setText(NewRecordDate(today));
@@ -80,17 +82,15 @@ void FrmMelkoMa::NewRecord()
 
     Grid->ShowNewRecord();
     // The boxes filled above stored themselves and marked the record changed.
-    r.Loading = false;
     r.DataChanged = false;
 }
 
 void FrmMelkoMa::ShowRecord()
 {
-    TestRecord &r = rec();
-    r.Loading = true;
+    const QScopedValueRollback<bool> showing(m_showing, true);
     SetWindowTitleText();
     // Copies first: every text set below stores itself through its change event.
-    const TestRecord shown = r;
+    const TestRecord shown = rec();
     TxbWName[0]->setEditText(shown.SurveyName);
     TxbWName[1]->setEditText(shown.PointName);
     TxbSikenbi->setText(shown.TestDate);
@@ -118,7 +118,6 @@ void FrmMelkoMa::ShowRecord()
     OptHkTime[shown.EquilibriumTiming == 1 ? 1 : 0]->setChecked(true);
     OptTani[qBound(0, int(shown.QuantityUnit), 2)]->setChecked(true);
     OptTani[qBound(0, int(shown.TimeUnit), 1) + 3]->setChecked(true);
-    r.Loading = false;
 }
 
 // --- New, Open, Save, Save As -------------------------------------------------
@@ -170,7 +169,10 @@ bool FrmMelkoMa::OpenTestFile(const QString &path)
     NewRecord();
     TestRecord &r = m.Record;
     r = read;
-    r.TitleName = r.OpenPath;
+    // The readings are in the file's units: nothing to convert them from.
+    m_prevTimeUnit = r.TimeUnit;
+    m_prevQuantityUnit = r.QuantityUnit;
+    TitleName = r.OpenPath;
     r.SavePath = r.OpenPath;
     ShowRecord();
     Grid->RowOffset = 0;
@@ -264,7 +266,7 @@ bool FrmMelkoMa::saveAsTo(const QString &path)
         r.SavePath = previous;
         return false;
     }
-    r.TitleName = r.SavePath;
+    TitleName = r.SavePath;
     return true;
 }
 
@@ -354,7 +356,7 @@ bool FrmMelkoMa::SaveChangesFirst()
         return true;
     const Prompt::Answer a = Prompt::message(
         this,
-        QStringLiteral("ファイル ") + r.TitleName + QStringLiteral(" の内容が変更されています。") +
+        QStringLiteral("ファイル ") + TitleName + QStringLiteral(" の内容が変更されています。") +
             QStringLiteral("\r\n\r\n") + QStringLiteral("変更を保存しますか。"),
         WindowTitleText, Prompt::Buttons::YesNoCancel, Prompt::Icon::Warning);
     if (a == Prompt::Answer::Cancel)
@@ -416,8 +418,8 @@ void FrmMelkoMa::unitClick(int i)
 {
     MelkoState &m = MdlMelko();
     TestRecord &r = m.Record;
-    r.PrevQuantityUnit = r.QuantityUnit;
-    r.PrevTimeUnit = r.TimeUnit;
+    m_prevQuantityUnit = r.QuantityUnit;
+    m_prevTimeUnit = r.TimeUnit;
     if (i < 3)
         r.QuantityUnit = qint16(i);
     else
@@ -448,7 +450,9 @@ void FrmMelkoMa::UpdateUnitCaptions()
         return;
     // Once converted, the same values are not converted again by a later
     // caption update.
-    ConvertReadingUnits(r);
+    ConvertReadingUnits(r, m_prevTimeUnit, m_prevQuantityUnit);
+    m_prevTimeUnit = r.TimeUnit;
+    m_prevQuantityUnit = r.QuantityUnit;
     RefreshGrid();
 }
 

@@ -18,10 +18,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <cmath>
 
 const QString WindowTitleText = QStringLiteral("透水試験（定常法）");
+const QString NewRecordTitle = QStringLiteral("新規データ");
 
 namespace {
 double screenDpi()
@@ -62,27 +64,30 @@ FrmMelkoMa::FrmMelkoMa(QWidget *parent) : QMainWindow(parent), m_tw(screenDpi())
         historyBoxes[list]->setEditText(QString());
     }
 
-    rec.TitleName = QStringLiteral("新規データ");
+    TitleName = NewRecordTitle;
     Grid->ToTop();
     rec.OpenPath.clear();
     rec.SavePath.clear();
 
-    rec.Loading = true;
-    Grid->SetRowButtonsEnabled(false);
-    OptWR[1]->setChecked(true);
-    OptPackr[0]->setChecked(true);
-    OptHkTime[rec.EquilibriumTiming == 1 ? 1 : 0]->setChecked(true);
-    // The record starts in the units the settings file kept.
-    rec.QuantityUnit = qBound(qint16(0), m.Settings.QuantityUnit, qint16(2));
-    rec.TimeUnit = qBound(qint16(0), m.Settings.TimeUnit, qint16(1));
-    rec.PrevQuantityUnit = rec.QuantityUnit;
-    rec.PrevTimeUnit = rec.TimeUnit;
-    OptTani[rec.QuantityUnit]->setChecked(true);
-    OptTani[rec.TimeUnit + 3]->setChecked(true);
-    OptJGSver[m.Settings.SheetVersion == 1 ? 1 : 0]->setChecked(true);
-    TxbWName[0]->setEditText(QString());
-    TxbWName[1]->setEditText(QString());
-    rec.Loading = false;
+    {
+        // The option buttons set up here store their choice; the new record
+        // below is evaluated once it is there.
+        const QScopedValueRollback<bool> showing(m_showing, true);
+        Grid->SetRowButtonsEnabled(false);
+        OptWR[1]->setChecked(true);
+        OptPackr[0]->setChecked(true);
+        OptHkTime[rec.EquilibriumTiming == 1 ? 1 : 0]->setChecked(true);
+        // The record starts in the units the settings file kept.
+        rec.QuantityUnit = qBound(qint16(0), m.Settings.QuantityUnit, qint16(2));
+        rec.TimeUnit = qBound(qint16(0), m.Settings.TimeUnit, qint16(1));
+        m_prevQuantityUnit = rec.QuantityUnit;
+        m_prevTimeUnit = rec.TimeUnit;
+        OptTani[rec.QuantityUnit]->setChecked(true);
+        OptTani[rec.TimeUnit + 3]->setChecked(true);
+        OptJGSver[m.Settings.SheetVersion == 1 ? 1 : 0]->setChecked(true);
+        TxbWName[0]->setEditText(QString());
+        TxbWName[1]->setEditText(QString());
+    }
 
     NewRecord();
     User1->setText(m.OrganisationName);
@@ -140,7 +145,7 @@ Canvas *FrmMelkoMa::GraphCanvas() const
 
 void FrmMelkoMa::SetWindowTitleText()
 {
-    setWindowTitle(WindowTitleText + QStringLiteral(" - ") + MdlMelko().Record.TitleName);
+    setWindowTitle(WindowTitleText + QStringLiteral(" - ") + TitleName);
 }
 
 // --- events -----------------------------------------------------------------

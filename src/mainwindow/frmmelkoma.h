@@ -2,8 +2,9 @@
 // The main window FrmMelkoMa: the header fields of the test, the readings
 // grid, the h–t graph with s0 and k, the unit and form choices, the menus
 // and the toolbar. The record itself lives in MdlMelko(); the window keeps
-// only the history lists, and its grid (readingsgrid.h) where it stands over
-// the readings.
+// only its own values (the history lists, the title name, the units the
+// readings are converted from, whether it is showing a record), and its
+// grid (readingsgrid.h) where it stands over the readings.
 // The names of its controls (TxbSikenbi, OptHkTime …) are explained in
 // docs/glossary.md.
 #include <QMainWindow>
@@ -34,6 +35,8 @@ class ReadingsGrid;
 
 // "透水試験（定常法）": the window's caption, and the title of its messages.
 extern const QString WindowTitleText;
+// "新規データ": the title of a test not yet read from or saved to a file.
+extern const QString NewRecordTitle;
 
 class FrmMelkoMa : public QMainWindow {
     Q_OBJECT
@@ -123,6 +126,9 @@ public:
 
     // --- window values
     HistoryLists History;
+    // What the caption and the save question name the test by: the file it
+    // was opened from or last saved to, else NewRecordTitle.
+    QString TitleName = NewRecordTitle;
 
     // The canvas DrawGraph draws on: Picture1's, unless a test puts its own.
     Canvas *GraphCanvas() const;
@@ -205,9 +211,18 @@ private:
 
     // EvaluateTest on the record, the grid following the count.
     void evaluateRecord();
+    // Set while the window fills its fields from the record (the start, a
+    // new record, one shown after Open or Save As): the change events and
+    // button clicks that this runs store what they show and evaluate
+    // nothing, the grid's included.
+    bool m_showing = false;
 
     // units and files (filecommands.cpp)
     void unitClick(int i);
+    // The units before the last unit click: the readings are converted from
+    // them. Once converted, and for a test just read, the record's own.
+    qint16 m_prevTimeUnit = 0;
+    qint16 m_prevQuantityUnit = 2;
     bool writeRecord();
     bool saveAsTo(const QString &path);
     bool saveAsChosen();  // true once saved

@@ -203,7 +203,7 @@ void FrmMelkoMa::buildForm()
     TxtKiji->setTabChangesFocus(true);
     kijiCap->setBuddy(TxtKiji);
 
-    Grid = new ReadingsGrid(m_tw, m_committed, m_form);
+    Grid = new ReadingsGrid(m_tw, m_committed, m_showing, m_form);
 
     g = frame(m_form, m_tw, QStringLiteral("水量単位(&Q)"), 6405, 6780, 2400, 1230);
     QFont raisedFont = font();

@@ -691,7 +691,6 @@ void LoggerImportDialog::updatePreview()
 
     m_result = ImportLoggerLines(m_lines, s);
     m_preview = m_record;
-    m_preview.Loading = false;
     ReplaceReadings(m_preview, m_result.Readings);
     EvaluateTest(m_preview, m_settings);
 

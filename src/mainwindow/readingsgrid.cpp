@@ -60,8 +60,8 @@ void focusBox(QWidget *w)
 }
 }  // namespace
 
-ReadingsGrid::ReadingsGrid(const TwipScale &tw, QWidget *&committed, QWidget *form)
-    : QWidget(form), m_committed(committed)
+ReadingsGrid::ReadingsGrid(const TwipScale &tw, QWidget *&committed, const bool &showing, QWidget *form)
+    : QWidget(form), m_committed(committed), m_showing(showing)
 {
     const QRect area = tw.rect(GridLeft, GridTop, GridRight - GridLeft, GridBottom - GridTop);
     setGeometry(area);
@@ -733,8 +733,12 @@ void ReadingsGrid::ShowRow(int row)
 
 void ReadingsGrid::EvaluateRecord()
 {
+    // The boxes and buttons the window sets while it shows a record store
+    // what they show; the record is evaluated once it is shown whole.
+    if (m_showing)
+        return;
     TestRecord &rc = rec();
     EvaluateTest(rc, MdlMelko().Settings);
-    if (!rc.Loading && rc.ReadingCount > 15)
+    if (rc.ReadingCount > 15)
         ScrollMax = rc.ReadingCount;
 }

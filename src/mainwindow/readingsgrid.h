@@ -21,7 +21,9 @@ public:
     // The grid's part of the form, placed on it where the form has it.
     // `committed` is the window's entry whose leave handling a command
     // already ran: the grid sets it where the rows move under a box.
-    ReadingsGrid(const TwipScale &tw, QWidget *&committed, QWidget *form);
+    // `showing` is set while the window fills its fields from the record:
+    // then nothing is evaluated.
+    ReadingsGrid(const TwipScale &tw, QWidget *&committed, const bool &showing, QWidget *form);
 
     // --- controls (names as the form has them)
     QLineEdit *T0[45] = {};  // time, flow rate and volume of the 15 rows
@@ -45,7 +47,8 @@ public:
     void ShowNewRecord();
     // Back to the top of a table that may have a new size (or new readings).
     void ToTop();
-    // EvaluateTest on the record; more than 15 readings set ScrollMax to their count.
+    // EvaluateTest on the record; more than 15 readings set ScrollMax to
+    // their count. Nothing while the window shows a record.
     void EvaluateRecord();
     // The column heads for the record's units.
     void ShowUnitCaptions(const QString &timeName, const QString &quantityName);
@@ -133,6 +136,7 @@ protected:
 
 private:
     QWidget *&m_committed;
+    const bool &m_showing;
     bool m_refreshing = false;  // the program fills the grid
     // Times refused for being before the row above, by record row: the box
     // shows them, marked, until the user types a valid time.

@@ -14,7 +14,7 @@ void ReadingsUndo::Commit(const TestRecord &after)
 {
     m_after = after.Readings;
     m_pipeTopAfter = after.PipeTopHeight;
-    m_title = after.TitleName;
+    m_savePath = after.SavePath;
     m_valid = true;
 }
 
@@ -40,7 +40,7 @@ bool ReadingsUndo::sameReadings(const std::vector<Reading> &a, const std::vector
 bool ReadingsUndo::Available(const TestRecord &rec) const
 {
     // A height typed since is the user's too.
-    return m_valid && rec.TitleName == m_title && sameReadings(rec.Readings, m_after)
+    return m_valid && rec.SavePath == m_savePath && sameReadings(rec.Readings, m_after)
         && std::memcmp(&rec.PipeTopHeight, &m_pipeTopAfter, sizeof(float)) == 0;
 }
 

@@ -29,5 +29,5 @@ private:
     float m_pipeTopBefore = 0;
     std::vector<Reading> m_after;
     float m_pipeTopAfter = 0;
-    QString m_title;  // the record the step belongs to
+    QString m_savePath;  // the record the step belongs to: its file, empty for a new one
 };

@@ -79,9 +79,6 @@ void ClearTestResults(TestRecord &rec)
 
 void EvaluateTest(TestRecord &rec, const AppSettings &settings)
 {
-    if (rec.Loading)
-        return;
-
     // Never look past the table the record really has.
     const int maxData = qMin<int>(settings.MaxData, rec.maxData());
     if (maxData < 1)

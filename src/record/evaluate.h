@@ -3,7 +3,7 @@
 #include "settings.h"
 
 // Recomputes every result of the record in place: ReadingCount, HeadDiff,
-// the axis ranges, Q0, s0, k and its texts. Does nothing while Loading.
+// the axis ranges, Q0, s0, k and its texts.
 // When k is undefined (L, D or s0 zero, Q0 not positive, c·L/D not positive)
 // Conductivity becomes 0 and the three k texts empty.
 void EvaluateTest(TestRecord &rec, const AppSettings &settings);

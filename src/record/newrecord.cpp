@@ -9,7 +9,6 @@ QString NewRecordDate(const QDate &today)
 void ResetForNewRecord(TestRecord &rec, int maxData, const QDate &today)
 {
     ResetReadings(rec, maxData);
-    rec.TitleName = QStringLiteral("新規データ");
     rec.TestDate = NewRecordDate(today);
     rec.TestTime.clear();
     rec.Tester.clear();
@@ -24,6 +23,5 @@ void ResetForNewRecord(TestRecord &rec, int maxData, const QDate &today)
     rec.LevelAxisTop = rec.LevelAxisBottom = 0;
     rec.ReadingCount = 1;
     rec.SavePath.clear();
-    rec.Loading = false;
     rec.DataChanged = false;
 }

@@ -149,16 +149,16 @@ void TakeOverReadings(TestRecord &rec, int newMax)
         rec.DataChanged = true;
 }
 
-void ConvertReadingUnits(TestRecord &rec)
+void ConvertReadingUnits(TestRecord &rec, qint16 fromTimeUnit, qint16 fromQuantityUnit)
 {
-    const bool timeChanged = rec.PrevTimeUnit != rec.TimeUnit;
-    const bool quantityChanged = rec.PrevQuantityUnit != rec.QuantityUnit;
+    const bool timeChanged = fromTimeUnit != rec.TimeUnit;
+    const bool quantityChanged = fromQuantityUnit != rec.QuantityUnit;
     if (!timeChanged && !quantityChanged)
         return;
     // One unit changes at a time: the factors of the two units, each volume
     // in m3 per minute where the time unit is minutes, give the ratio of
     // the unit that changed.
-    const double fo = VolumeFactors[qBound(0, int(rec.PrevQuantityUnit), 2)][qBound(0, int(rec.PrevTimeUnit), 1)];
+    const double fo = VolumeFactors[qBound(0, int(fromQuantityUnit), 2)][qBound(0, int(fromTimeUnit), 1)];
     const double fn = VolumeFactors[qBound(0, int(rec.QuantityUnit), 2)][qBound(0, int(rec.TimeUnit), 1)];
     // Rows below an empty time or an inserted row are the user's readings
     // too: left in the old unit they would read wrong once the gap is filled.
@@ -174,6 +174,4 @@ void ConvertReadingUnits(TestRecord &rec)
         if (quantityChanged)
             rd.Volume = float(rd.Volume * fo / fn);
     }
-    rec.PrevTimeUnit = rec.TimeUnit;
-    rec.PrevQuantityUnit = rec.QuantityUnit;
 }

@@ -66,6 +66,5 @@ void DeleteReading(TestRecord &rec, int row);
 void TakeOverReadings(TestRecord &rec, int newMax);
 
 // The readings (the counted ones and any typed below them) converted from
-// PrevTimeUnit/PrevQuantityUnit to the record's units; afterwards the previous units are the current ones, so
-// that a second call converts nothing again.
-void ConvertReadingUnits(TestRecord &rec);
+// the units given to the record's own. Nothing changes when they are the same.
+void ConvertReadingUnits(TestRecord &rec, qint16 fromTimeUnit, qint16 fromQuantityUnit);

@@ -2,34 +2,68 @@
 #include "numfmt.h"
 
 #include <QFileInfo>
+#include <limits>
+#include <type_traits>
 
-void SetDefaultSettings(AppSettings &s)
+qint16 WholeOption(double v)
 {
-    s.Staging = StagedOptions();
+    if (v >= std::numeric_limits<qint16>::max())
+        return std::numeric_limits<qint16>::max();
+    if (v <= std::numeric_limits<qint16>::min())
+        return std::numeric_limits<qint16>::min();
+    return qint16(RoundHalfEven(v));
 }
 
-void ApplySettings(AppSettings &s)
+namespace {
+// Each option the options window edits beside its live value: the one list
+// that the copy goes through both ways.
+template <class Live, class Staged, class Copy>
+void eachEditedOption(Live &live, Staged &staged, Copy copy)
 {
-    const StagedOptions &o = s.Staging;
-    s.MaxData = o.MaxData;
-    s.UnitConversion = o.UnitConversion;
-    s.WakuWidth1 = o.WakuWidth1;
-    s.WakuWidth2 = o.WakuWidth2;
-    s.GraphColor = o.GraphColor;
-    s.GraphLineWid = o.GraphLineWid;
-    s.GraphLineCol = o.GraphLineCol;
-    s.GraphMarkSize = o.GraphMarkSize;
-    s.QLineWid = o.QLineWid;
-    s.QLineCol = o.QLineCol;
+    copy(live.MaxData, staged.MaxData);
+    copy(live.UnitConversion, staged.UnitConversion);
+    copy(live.WakuWidth1, staged.WakuWidth1);
+    copy(live.WakuWidth2, staged.WakuWidth2);
+    copy(live.GraphColor, staged.GraphColor);
+    copy(live.GraphLineWid, staged.GraphLineWid);
+    copy(live.GraphLineCol, staged.GraphLineCol);
+    copy(live.GraphMarkSize, staged.GraphMarkSize);
+    copy(live.QLineWid, staged.QLineWid);
+    copy(live.QLineCol, staged.QLineCol);
+}
+}  // namespace
+
+StagedOptions StageOptions(const AppSettings &s)
+{
+    StagedOptions o;
+    eachEditedOption(s, o, [](const auto &live, auto &staged) {
+        // A width kept with decimals (a settings file written by hand) is
+        // edited as a whole number.
+        if constexpr (std::is_integral_v<std::decay_t<decltype(staged)>>
+                      && std::is_floating_point_v<std::decay_t<decltype(live)>>)
+            staged = WholeOption(live);
+        else
+            staged = live;
+    });
+    return o;
+}
+
+void SetDefaultSettings(StagedOptions &o)
+{
+    o = StagedOptions();
+}
+
+void ApplySettings(AppSettings &s, const StagedOptions &o)
+{
+    eachEditedOption(s, o, [](auto &live, const auto &staged) { live = std::decay_t<decltype(live)>(staged); });
 }
 
 void InitSettings(AppSettings &s)
 {
-    SetDefaultSettings(s);
     s.SheetVersion = 0;
     s.TimeUnit = 0;
     s.QuantityUnit = 2;
-    ApplySettings(s);
+    ApplySettings(s, StagedOptions());
     s.KExponent = 1;
 }
 

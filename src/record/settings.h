@@ -1,8 +1,12 @@
 #pragma once
-// The options kept in "CSTSET.INI" and the staging copy the options window edits.
+// The options kept in "CSTSET.INI", and the copy of them the options window
+// edits.
 #include <QString>
 #include "textfile.h"
 
+// The ten options the options window edits, as it edits them. A copy made
+// with StageOptions, changed there, and taken over with ApplySettings; as
+// constructed it holds the defaults.
 struct StagedOptions {
     qint16 MaxData = 100;
     qint16 UnitConversion = 0;
@@ -39,15 +43,21 @@ struct AppSettings {
     int Copies = 1;            // not stored; 1 at every start
 
     bool OwnPrinterChoice = true;  // this platform keeps its own printer choice
-
-    StagedOptions Staging;
 };
 
-void SetDefaultSettings(AppSettings &s);  // defaults into the staging copy
-void ApplySettings(AppSettings &s);       // staging copy into the live values
-// The start-up sequence: defaults, live SheetVersion/TimeUnit/QuantityUnit,
-// ApplySettings, k-Exponent = 1.
+// The live options the options window edits, copied for it to edit; the
+// frame widths as whole numbers.
+StagedOptions StageOptions(const AppSettings &s);
+void SetDefaultSettings(StagedOptions &o);                  // the defaults into a staged copy
+void ApplySettings(AppSettings &s, const StagedOptions &o);  // a staged copy into the live values
+// The start-up sequence: the defaults of the edited options, live
+// SheetVersion/TimeUnit/QuantityUnit, k-Exponent = 1.
 void InitSettings(AppSettings &s);
+
+// The whole number an option takes from a number: halves to the even
+// neighbour, and beyond 16 bits the nearest end, so that a huge value still
+// fails a range check instead of wrapping round.
+qint16 WholeOption(double v);
 
 // The range of MaxData the program works with.
 constexpr int MinMaxData = 15;  // the grid shows 15 rows

@@ -204,8 +204,6 @@ bool readPumping(Reader &r, TestRecord &rec, const QString &first)
     rec.Readings[1].WaterLevel = rec.EquilibriumLevel;
     rec.QuantityUnit = 1;
     rec.TimeUnit = 1;
-    rec.PrevQuantityUnit = 1;
-    rec.PrevTimeUnit = 1;
     return true;
 }
 
@@ -256,8 +254,6 @@ ReadResult ReadTestFile(TestRecord &rec, FileError *err)
     if (!ok)
         return ReadResult::Error;
     DeriveVolumes(rec, 1, rec.ReadingCount);
-    rec.PrevQuantityUnit = rec.QuantityUnit;
-    rec.PrevTimeUnit = rec.TimeUnit;
     rec.DataChanged = false;
     return ReadResult::Ok;
 }

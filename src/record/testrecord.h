@@ -58,12 +58,8 @@ struct TestRecord {
 
     // Bookkeeping
     bool DataChanged = false;
-    bool Loading = false;
     QString SavePath;
     QString OpenPath;
-    QString TitleName = QStringLiteral("新規データ");
-    qint16 PrevTimeUnit = 0;
-    qint16 PrevQuantityUnit = 2;
 
     int maxData() const { return int(Readings.size()) - 1; }
 };

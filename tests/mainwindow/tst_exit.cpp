@@ -85,7 +85,7 @@ private slots:
         Prompt::scriptFiles({Chosen(fx.path("exit.CSE"))});
         QVERIFY(w->ConfirmExit());
         QVERIFY(Lines(fx.path("exit.CSE"))[1].contains("\"10:00\""));
-        QCOMPARE(rec().TitleName, fx.path("exit.CSE"));
+        QCOMPARE(w->TitleName, fx.path("exit.CSE"));
         QCOMPARE(Lines(ini()).size(), 18);
     }
 
@@ -180,7 +180,7 @@ private slots:
         IchiranHyo *list = IchiranHyo::Opened();
         QCOMPARE(list != nullptr, listOpens);
         delete list;
-        QCOMPARE(rec().TitleName, listOpens ? QString("新規データ") : fx.path("list.CSE"));
+        QCOMPARE(w->TitleName, listOpens ? QString("新規データ") : fx.path("list.CSE"));
         QCOMPARE(rec().TestTime == "10:00", changed && !listOpens);
         QCOMPARE(fx.readFile("list.CSE") != before, saved);
         if (saved)

@@ -13,7 +13,9 @@
 #include "support_window.h"
 #include "widgets/prompt.h"
 #include "record/mdlmelko.h"
+#include "record/evaluate.h"
 #include "record/newrecord.h"
+#include "record/testfile.h"
 #include "record/textfile.h"
 
 namespace {
@@ -631,6 +633,38 @@ private slots:
         QVERIFY(rec().DataChanged);
         QCOMPARE(MdlMelko().Settings.QuantityUnit, qint16(1));
         QCOMPARE(MdlMelko().Settings.TimeUnit, qint16(1));
+    }
+
+    // A test opened is in the units of its file: a unit change made before
+    // without conversion is no change to convert its readings by.
+    void openedTestKeepsItsUnits()
+    {
+        MdlMelko().Settings.UnitConversion = 0;
+        QTest::mouseClick(w->OptTani[0], Qt::LeftButton);  // cc
+        QTest::mouseClick(w->OptTani[4], Qt::LeftButton);  // minutes, not converted
+        TestRecord file;
+        file.TimeUnit = 1;
+        file.QuantityUnit = 0;
+        file.Readings[1] = {1, 10, 0, -1.5f, 0};
+        file.Readings[2] = {2, 12, 0, -1.8f, 0};
+        file.SavePath = fx.path("minutes.CSE");
+        EvaluateTest(file, MdlMelko().Settings);
+        QVERIFY(WriteTestFile(file));
+
+        MdlMelko().Settings.UnitConversion = 1;
+        Prompt::scriptMessages({Prompt::Answer::No});  // the unit clicks are not kept
+        open(file.SavePath);
+        QCOMPARE(w->Grid->Label5->text(), QString("分流量(cc/分)"));
+        QCOMPARE(w->Grid->T0[0]->text(), QString("1.0"));
+        QCOMPARE(w->Grid->T0[1]->text(), QString("2.0"));
+        QCOMPARE(w->Grid->T0[16]->text(), QString("12.0"));
+        QCOMPARE(rec().Readings[2].ElapsedTime, 2.0f);
+        QVERIFY(!rec().DataChanged);
+
+        // The next click converts from the file's units.
+        QTest::mouseClick(w->OptTani[3], Qt::LeftButton);  // seconds
+        QCOMPARE(w->Grid->T0[1]->text(), QString("120.0"));
+        QCOMPARE(w->Grid->T0[16]->text(), QString("0.2"));
     }
 };
 

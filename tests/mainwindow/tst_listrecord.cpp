@@ -79,7 +79,7 @@ private slots:
             TypeEnter(cell);
         QCOMPARE(rec().ReadingCount, qint16(2));
         QVERIFY(rec().DataChanged);
-        const QString title = rec().TitleName;
+        const QString title = w->TitleName;
         const QByteArray saved = TestFileBytes(rec());
         TestRecord copy = rec();
         const QStringList xml = BuildExchangeDocument(copy, MdlMelko().Settings, MdlMelko().Exchange);
@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(MdlMelko().Table.ListRowCount, qint16(1));
         QCOMPARE(MdlMelko().Table.Rows[0].Cell[0], QStringLiteral("B-9"));
 
-        QCOMPARE(rec().TitleName, title);
+        QCOMPARE(w->TitleName, title);
         QVERIFY(rec().DataChanged);
         QCOMPARE(rec().TestTime, QStringLiteral("10:00"));
         QCOMPARE(TestFileBytes(rec()), saved);

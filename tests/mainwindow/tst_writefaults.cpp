@@ -330,7 +330,7 @@ private slots:
 
         m.Record.Remarks = bulk(size);
         m.Record.DataChanged = true;
-        m.Record.TitleName = path;
+        w.TitleName = path;
         if (fault == Fault::ReadOnlyFolder)
             QVERIFY(remountReadOnly(folder));
         Prompt::clearRecorded();

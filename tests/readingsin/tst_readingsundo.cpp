@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(typed.Readings[3].ElapsedTime, 90.0f);
 
         TestRecord other = rec;
-        other.TitleName = QStringLiteral("/data/B-2.CSE");  // another test opened
+        other.SavePath = QStringLiteral("/data/B-2.CSE");  // another test opened
         QVERIFY(!undo.Available(other));
 
         TestRecord bigger = rec;

@@ -96,15 +96,49 @@ private slots:
         QVERIFY(r.KText.isEmpty() && r.KMantissaText.isEmpty() && r.KExponentText.isEmpty());
     }
 
-    void loadingDoesNothing()
+    // The results come from the test alone: a record that has been saved,
+    // opened, changed or evaluated before (with the results of other
+    // readings still in it) gives the same results as a fresh one.
+    void resultsDependOnTheTestAlone()
     {
         AppSettings s;
-        TestRecord r;
-        r.Loading = true;
-        r.Readings[1].ElapsedTime = 60;
-        r.Readings[2].ElapsedTime = 120;
-        EvaluateTest(r, s);
-        QCOMPARE(int(r.ReadingCount), 1);
+        TestRecord fresh;
+        fresh.SectionDepth[0] = 5;
+        fresh.SectionDepth[1] = 6;
+        fresh.EquilibriumLevel = -1;
+        fresh.QuantityUnit = 0;
+        const float t[] = {60, 120, 180}, q[] = {12, 11, 10}, h[] = {-2.5f, -2.8f, -3.0f};
+        for (int i = 0; i < 3; ++i) {
+            fresh.Readings[size_t(i + 1)].ElapsedTime = t[i];
+            fresh.Readings[size_t(i + 1)].FlowRate = q[i];
+            fresh.Readings[size_t(i + 1)].WaterLevel = h[i];
+        }
+        TestRecord used = fresh;
+        used.DataChanged = true;
+        used.SavePath = used.OpenPath = QStringLiteral("/data/B-1.CSE");
+        used.ReadingCount = 40;
+        used.FlowQ0 = used.HeadS0 = used.Conductivity = 1;
+        used.KText = QStringLiteral("9.99E-9");
+        used.LevelAxisTop = 7;
+        used.TimeAxisMax = 3000;
+
+        EvaluateTest(fresh, s);
+        EvaluateTest(used, s);
+        QCOMPARE(int(fresh.ReadingCount), 3);
+        QCOMPARE(fresh.KText, QStringLiteral("3.26E-6"));
+        QCOMPARE(int(used.ReadingCount), int(fresh.ReadingCount));
+        QCOMPARE(used.FlowQ0, fresh.FlowQ0);
+        QCOMPARE(used.HeadS0, fresh.HeadS0);
+        QCOMPARE(used.Conductivity, fresh.Conductivity);
+        QCOMPARE(used.KText, fresh.KText);
+        QCOMPARE(used.KMantissaText, fresh.KMantissaText);
+        QCOMPARE(used.KExponentText, fresh.KExponentText);
+        QCOMPARE(used.LevelAxisTop, fresh.LevelAxisTop);
+        QCOMPARE(used.LevelAxisBottom, fresh.LevelAxisBottom);
+        QCOMPARE(used.LevelAxisDivisions, fresh.LevelAxisDivisions);
+        QCOMPARE(used.TimeAxisMax, fresh.TimeAxisMax);
+        for (int i = 1; i <= 3; ++i)
+            QCOMPARE(used.Readings[size_t(i)].HeadDiff, fresh.Readings[size_t(i)].HeadDiff);
     }
 
     void levelAxis_data()

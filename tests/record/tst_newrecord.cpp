@@ -32,7 +32,6 @@ private slots:
         QCOMPARE(r.HoleDiameter, 0.066f);
         QVERIFY(r.Tester.isEmpty() && r.SavePath.isEmpty() && r.KText.isEmpty());
         QVERIFY(!r.DataChanged);
-        QCOMPARE(r.TitleName, QStringLiteral("新規データ"));
         QCOMPARE(r.SurveyName, QStringLiteral("件名"));
         QCOMPARE(r.PointName, QStringLiteral("No.3"));
         QCOMPARE(r.PipeTopHeight, 0.4f);

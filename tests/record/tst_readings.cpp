@@ -252,11 +252,9 @@ private slots:
         r.Readings[3] = {0, 0, 0, 0, 0, true};        // an inserted row, not filled in
         r.Readings[4] = {120, 10, 600, -1.9f, 0};  // below it: the user's, converted too
         r.ReadingCount = 2;
-        r.PrevQuantityUnit = qint16(fromQuantity);
-        r.PrevTimeUnit = qint16(fromTime);
         r.QuantityUnit = qint16(toQuantity);
         r.TimeUnit = qint16(toTime);
-        ConvertReadingUnits(r);
+        ConvertReadingUnits(r, qint16(fromTime), qint16(fromQuantity));
         QCOMPARE(r.Readings[2].ElapsedTime, time);
         QCOMPARE(r.Readings[2].FlowRate, flow);
         QCOMPARE(r.Readings[2].Volume, volume);
@@ -264,9 +262,7 @@ private slots:
         QCOMPARE(r.Readings[4].ElapsedTime, time * 2);
         QCOMPARE(r.Readings[4].FlowRate, flow);
         QCOMPARE(r.Readings[5].ElapsedTime, 0.0f);
-        QCOMPARE(r.PrevQuantityUnit, r.QuantityUnit);
-        QCOMPARE(r.PrevTimeUnit, r.TimeUnit);
-        ConvertReadingUnits(r);  // converted once only
+        ConvertReadingUnits(r, r.TimeUnit, r.QuantityUnit);  // from its own units: nothing
         QCOMPARE(r.Readings[2].ElapsedTime, time);
         QCOMPARE(r.Readings[2].FlowRate, flow);
     }

@@ -60,7 +60,6 @@ private slots:
         QCOMPARE(int(s.QLineCol), 4);         // the last value wins
         QCOMPARE(s.WakuWidth1, 2.7f);
         QCOMPARE(int(s.QuantityUnit), 2);     // after the empty line: ignored
-        QCOMPARE(int(s.Staging.MaxData), 100);  // the staging copy keeps the defaults
     }
 
     void onlyFiftyOneLines()
@@ -133,14 +132,55 @@ private slots:
     {
         AppSettings s;
         InitSettings(s);
-        s.Staging.MaxData = 300;
-        s.Staging.WakuWidth1 = 3;
-        ApplySettings(s);
+        StagedOptions o = StageOptions(s);
+        o.MaxData = 300;
+        o.WakuWidth1 = 3;
+        ApplySettings(s, o);
         QCOMPARE(int(s.MaxData), 300);
         QCOMPARE(s.WakuWidth1, 3.0f);
-        SetDefaultSettings(s);
-        QCOMPARE(int(s.Staging.MaxData), 100);
+        SetDefaultSettings(o);
+        QCOMPARE(int(o.MaxData), 100);
         QCOMPARE(int(s.MaxData), 300);
+    }
+
+    // Every edited option goes to the staged copy and back to the same live
+    // value (the widths as the whole numbers they are edited as); the
+    // options the window does not edit stay.
+    void everyEditedOptionRoundTrips()
+    {
+        AppSettings s;
+        s.MaxData = 250;
+        s.UnitConversion = 1;
+        s.WakuWidth1 = 2.5f;  // halves to even
+        s.WakuWidth2 = 5.6f;
+        s.GraphColor = 3;
+        s.GraphLineWid = 7;
+        s.GraphLineCol = 14;
+        s.GraphMarkSize = 3.25f;
+        s.QLineWid = 8;
+        s.QLineCol = 15;
+        const StagedOptions o = StageOptions(s);
+        QCOMPARE(int(o.WakuWidth1), 2);
+        QCOMPARE(int(o.WakuWidth2), 6);
+
+        AppSettings back;
+        back.SheetVersion = 1;
+        back.KExponent = 0;
+        back.ApliPrinter = QStringLiteral("事務所のプリンタ");
+        ApplySettings(back, o);
+        QCOMPARE(int(back.MaxData), 250);
+        QCOMPARE(int(back.UnitConversion), 1);
+        QCOMPARE(back.WakuWidth1, 2.0f);
+        QCOMPARE(back.WakuWidth2, 6.0f);
+        QCOMPARE(int(back.GraphColor), 3);
+        QCOMPARE(int(back.GraphLineWid), 7);
+        QCOMPARE(int(back.GraphLineCol), 14);
+        QCOMPARE(back.GraphMarkSize, 3.25f);
+        QCOMPARE(int(back.QLineWid), 8);
+        QCOMPARE(int(back.QLineCol), 15);
+        QCOMPARE(int(back.SheetVersion), 1);
+        QCOMPARE(int(back.KExponent), 0);
+        QCOMPARE(back.ApliPrinter, QStringLiteral("事務所のプリンタ"));
     }
 };
 

@@ -91,8 +91,6 @@ private slots:
         QCOMPARE(b.Readings[3].WaterLevel, -0.8f);
         QCOMPARE(b.Readings[2].Volume, 3.1f * 1.0f);
         QCOMPARE(b.Readings[3].Volume, 3.0f * 3.0f);
-        QCOMPARE(int(b.PrevQuantityUnit), 1);
-        QCOMPARE(int(b.PrevTimeUnit), 1);
     }
 
     void quoteAndUnencodableAreReplacedAndReported()
@@ -193,7 +191,6 @@ private slots:
         QCOMPARE(r.SurveyName, QStringLiteral("調査"));
         QCOMPARE(int(r.QuantityUnit), 1);
         QCOMPARE(int(r.TimeUnit), 1);
-        QCOMPARE(int(r.PrevTimeUnit), 1);
     }
 
     void pumpingWithHeaderAndOptionalEnd()
