@@ -3,6 +3,9 @@
 #   sh tools/setup-deps.sh run    building and running the program
 #   sh tools/setup-deps.sh test   the same, and what the tests need besides
 #   sh tools/setup-deps.sh deb    the same as run, and what makes the package
+#   sh tools/setup-deps.sh windows  the same as run, and what builds the
+#                                 Windows program and its packages and tests
+#                                 them under Wine (make windows, test-windows)
 # Needs nothing but sh and apt-get: as root it installs directly, otherwise
 # through sudo, or su when there is no sudo.
 set -eu
@@ -16,11 +19,16 @@ test_pkgs="xvfb xauth xdotool imagemagick poppler-utils
   cups cups-client cups-bsd printer-driver-cups-pdf
   libxml2-utils shared-mime-info desktop-file-utils
   clang-14 libclang-rt-14-dev"
+# The mingw-w64 compilers with posix threads (Qt needs std::thread), the host
+# Qt tools of the same version, Wine with a screen to run in, NSIS.
+windows_pkgs="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  mingw-w64-x86-64-dev qt6-base-dev-tools wine wine64 nsis zip xvfb xauth xz-utils"
 case "$mode" in
   run)  pkgs=$run_pkgs ;;
   test) pkgs="$run_pkgs $test_pkgs" ;;
   deb)  pkgs="$run_pkgs dpkg-dev" ;;
-  *)    echo "usage: sh tools/setup-deps.sh run|test|deb" >&2; exit 2 ;;
+  windows) pkgs="$run_pkgs $windows_pkgs" ;;
+  *)    echo "usage: sh tools/setup-deps.sh run|test|deb|windows" >&2; exit 2 ;;
 esac
 missing=""
 for p in $pkgs; do
