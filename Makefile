@@ -6,6 +6,11 @@
 # make install - cmake --install into PREFIX (default /usr/local)
 # make bench - build and run the benchmarks
 # make test-tsan - the tests that start threads, built with ThreadSanitizer
+# make windows - the Windows program, built on Debian (build-windows/):
+#              melkova-<version>-win64.zip, a portable folder, and
+#              melkova-<version>-win64-setup.exe, its installer. Builds Qt
+#              for Windows once, into $(MELKO_CACHE)
+# make test-windows - the test programs built for Windows, run under Wine
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -105,3 +110,44 @@ FUZZ_BUILD ?= build-fuzz
 fuzz-build: deps-test
 	@test -f $(FUZZ_BUILD)/build.ninja || CC=clang-14 CXX=clang++-14 cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# The Windows build: Qt's qtbase cross-built once from Debian's source
+# package into a cache outside the work tree, then the program with the
+# mingw-w64 compilers.
+MELKO_CACHE ?= $(HOME)/.cache/melkova
+WIN_BUILD ?= build-windows
+WIN_QT = $(MELKO_CACHE)/qt6-win64
+WIN_CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	-DCMAKE_PREFIX_PATH=$(WIN_QT) -DQT_HOST_PATH=/usr \
+	-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+
+.PHONY: deps-windows qt-windows configure-windows windows test-windows
+deps-windows:
+	@sh tools/setup-deps.sh windows
+
+qt-windows: deps-windows
+	@MELKO_CACHE=$(MELKO_CACHE) sh tools/build-qt-windows.sh $(JOBS)
+
+configure-windows: qt-windows
+	@test -f $(WIN_BUILD)/build.ninja || cmake -S . -B $(WIN_BUILD) $(WIN_CMAKE_FLAGS)
+
+WIN_VERSION = $(shell sed -n 's/^project.Melkova VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+WIN_PACKAGE = melkova-$(WIN_VERSION)-win64
+WIN_STAGE = $(WIN_BUILD)/stage/$(WIN_PACKAGE)
+
+windows: configure-windows
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target melkova
+	rm -rf $(WIN_BUILD)/stage
+	cmake --install $(WIN_BUILD) --prefix $(WIN_STAGE) --strip
+	find $(WIN_STAGE) -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+	rm -f $(WIN_BUILD)/$(WIN_PACKAGE).zip
+	cd $(WIN_BUILD)/stage && zip -qr9 ../$(WIN_PACKAGE).zip $(WIN_PACKAGE)
+	makensis -V2 -INPUTCHARSET UTF8 -DVERSION=$(WIN_VERSION) -DSTAGE=$(abspath $(WIN_STAGE)) \
+		-DOUTFILE=$(abspath $(WIN_BUILD))/$(WIN_PACKAGE)-setup.exe resources/windows/melkova.nsi
+	@ls -l $(WIN_BUILD)/$(WIN_PACKAGE).zip $(WIN_BUILD)/$(WIN_PACKAGE)-setup.exe
+
+test-windows: configure-windows
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+	@sh tools/test-windows.sh $(WIN_BUILD) $(JOBS)

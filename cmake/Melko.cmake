@@ -21,11 +21,36 @@ function(melko_share_pch target group)
   endif()
 endfunction()
 
+# A facility that differs between the platforms has one file per side:
+# name_unix.cpp and name_win.cpp, with what both share in name.cpp. Where
+# there is no name_unix.cpp (test support files), name.cpp is the Linux side
+# and name_win.cpp replaces it on Windows. melko_platform_sources(list)
+# keeps the side of the platform being built for and drops the other.
+function(melko_platform_sources var)
+  set(_keep ${${var}})
+  if(WIN32)
+    foreach(f ${${var}})
+      if(f MATCHES "^(.*)_win\\.cpp$")
+        set(_name ${CMAKE_MATCH_1})
+        if(NOT EXISTS ${_name}_unix.cpp)
+          list(REMOVE_ITEM _keep ${_name}.cpp)
+        endif()
+      endif()
+    endforeach()
+    list(FILTER _keep EXCLUDE REGEX "_unix\\.cpp$")
+  else()
+    list(FILTER _keep EXCLUDE REGEX "_win\\.cpp$")
+  endif()
+  set(${var} ${_keep} PARENT_SCOPE)
+endfunction()
+
 # melko_module(name deps...): builds src/<name>/*.cpp into the static library
 # melko_<name>. A folder without sources yet becomes an interface library.
 function(melko_module name)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp ${CMAKE_SOURCE_DIR}/src/${name}/*.h)
   file(GLOB _cpp CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp)
+  melko_platform_sources(_src)
+  melko_platform_sources(_cpp)
   if(_cpp)
     add_library(melko_${name} STATIC ${_src})
     target_include_directories(melko_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -47,9 +72,26 @@ endfunction()
 # file dialogs remember goes to a configuration folder of the build, never
 # to the user's own. The folder's support_*.cpp files are compiled once into
 # an object library that every test program of the folder links.
+# Test programs of Linux facilities that Windows has not, or that the tests
+# cannot drive there: not built for Windows, where make test-windows names
+# each with its reason (build-windows/tests/skipped.txt).
+set(MELKO_LINUX_ONLY_TESTS
+  record_tst_writefaults "full disks, size limits and read-only places through Linux mounts and rlimits"
+  mainwindow_tst_writefaults "full disks, size limits and read-only places through Linux mounts and rlimits"
+  record_tst_places "read-only program folders through Linux mounts and file modes"
+  delivery_tst_deliveryfaults "full disks and read-only places through Linux mounts")
+# make test-windows runs the programs of tests/programs.txt (a build folder
+# may hold programs of tests since removed).
+if(WIN32)
+  file(WRITE ${CMAKE_BINARY_DIR}/tests/skipped.txt "")
+  file(WRITE ${CMAKE_BINARY_DIR}/tests/programs.txt "")
+endif()
+
 function(melko_tests folder lib)
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
+  melko_platform_sources(_tests)
   file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/support_*.cpp)
+  melko_platform_sources(_support)
   set(_defs
     MELKO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data"
     MELKO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -65,18 +107,33 @@ function(melko_tests folder lib)
   # precompiled header alone was 250 MB).
   set(_debug $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
 
+  # On Windows every test program first takes the few POSIX calls mingw lacks.
+  set(_shims)
+  if(WIN32)
+    set(_shims -include ${CMAKE_CURRENT_SOURCE_DIR}/windows/posix_shims.h)
+  endif()
   if(_support)
     add_library(tests_${folder}_support OBJECT ${_support})
     target_link_libraries(tests_${folder}_support PUBLIC ${lib} tests_support ${ARGN} Qt6::Test)
     target_include_directories(tests_${folder}_support PRIVATE ${_incs})
     target_compile_definitions(tests_${folder}_support PRIVATE ${_defs})
-    target_compile_options(tests_${folder}_support PRIVATE ${_debug})
+    target_compile_options(tests_${folder}_support PRIVATE ${_debug} ${_shims})
     melko_share_pch(tests_${folder}_support ${_pchgroup} ${_pch})
   endif()
   foreach(t ${_tests})
     get_filename_component(n ${t} NAME_WE)
     set(target ${folder}_${n})
+    list(FIND MELKO_LINUX_ONLY_TESTS ${target} _only)
+    if(WIN32 AND _only GREATER -1)
+      math(EXPR _why "${_only} + 1")
+      list(GET MELKO_LINUX_ONLY_TESTS ${_why} _reason)
+      file(APPEND ${CMAKE_BINARY_DIR}/tests/skipped.txt "${target}: ${_reason}\n")
+      continue()
+    endif()
     add_executable(${target} ${t})
+    if(WIN32)
+      file(APPEND ${CMAKE_BINARY_DIR}/tests/programs.txt "${target}\n")
+    endif()
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${target} PRIVATE ${lib} tests_support ${ARGN} Qt6::Test)
     if(_support)
@@ -84,7 +141,7 @@ function(melko_tests folder lib)
     endif()
     target_include_directories(${target} PRIVATE ${_incs})
     target_compile_definitions(${target} PRIVATE ${_defs})
-    target_compile_options(${target} PRIVATE ${_debug})
+    target_compile_options(${target} PRIVATE ${_debug} ${_shims})
     melko_share_pch(${target} ${_pchgroup} ${_pch})
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <QWidget>
 #include "commandline/commandline.h"
+#include "commandline/console.h"
 #include "mainwindow/startup.h"
 #include "record/textfile.h"
 
@@ -61,6 +62,7 @@ void releaseMessages()
 
 int main(int argc, char **argv)
 {
+    PrepareConsole();
     PrepareFileWrites();
     if (IsCommandLineJob(argc, argv)) {
         qInstallMessageHandler(dropQtMessages);
@@ -74,7 +76,7 @@ int main(int argc, char **argv)
     const CommandLine command = ParseCommandLine(app.arguments());
     switch (command.Do) {
     case CommandLine::Action::Error:
-        std::fputs(command.Message.toLocal8Bit().constData(), stderr);
+        WriteConsoleText(stderr, command.Message);
         return 2;
     case CommandLine::Action::Window:
         break;
@@ -82,6 +84,6 @@ int main(int argc, char **argv)
     std::unique_ptr<QWidget> w(StartMainWindow());
     // As with Open, a file that cannot be read leaves a new record.
     if (!command.TestFile.isEmpty() && !OpenAtStart(w.get(), command.TestFile))
-        std::fputs(("melkova: " + command.TestFile + "\n").toLocal8Bit().constData(), stderr);
+        WriteConsoleText(stderr, "melkova: " + command.TestFile + "\n");
     return app.exec();
 }

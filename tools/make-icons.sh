@@ -44,3 +44,6 @@ for n in 16 22 24 32 48 64 128 256; do
   convert /tmp/melkova-256.png -resize ${n}x${n} hicolor/${n}x${n}/melkova.png
 done
 rm -f /tmp/melkova-256.png
+# The icon of melkova.exe on Windows: the same sizes in one file.
+convert hicolor/16x16/melkova.png hicolor/24x24/melkova.png hicolor/32x32/melkova.png \
+   hicolor/48x48/melkova.png hicolor/64x64/melkova.png hicolor/256x256/melkova.png ../windows/melkova.ico

@@ -6,6 +6,9 @@
 #                                 the package
 #   sh tools/setup-deps.sh look   the same as run, and what trying the program
 #                                 by hand on a screen without a display takes
+#   sh tools/setup-deps.sh windows  the same as run, and what builds the
+#                                 Windows program and its packages and tests
+#                                 them under Wine (make windows, test-windows)
 # Needs nothing but sh and apt-get: as root it installs directly, otherwise
 # through sudo, or through su (root's password) when there is no sudo or the
 # user may not use it.
@@ -25,12 +28,17 @@ test_pkgs="poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
 deb_pkgs="dpkg-dev file lintian"
 # A screen without a display, keys typed into it, and screenshots.
 look_pkgs="xvfb xauth xdotool imagemagick"
+# The mingw-w64 compilers with posix threads (Qt needs std::thread), the host
+# Qt tools of the same version, Wine with a screen to run in, NSIS.
+windows_pkgs="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  mingw-w64-x86-64-dev qt6-base-dev-tools wine wine64 nsis zip xvfb xauth xz-utils"
 case "$mode" in
   run)  pkgs=$run_pkgs ;;
   test) pkgs="$run_pkgs $test_pkgs" ;;
   deb)  pkgs="$run_pkgs $deb_pkgs" ;;
   look) pkgs="$run_pkgs $look_pkgs" ;;
-  *)    echo "usage: sh tools/setup-deps.sh run|test|deb|look" >&2; exit 2 ;;
+  windows) pkgs="$run_pkgs $windows_pkgs" ;;
+  *)    echo "usage: sh tools/setup-deps.sh run|test|deb|look|windows" >&2; exit 2 ;;
 esac
 missing=""
 for p in $pkgs; do

@@ -1,4 +1,5 @@
 #include "canvas.h"
+#include "fonts_platform.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -32,6 +33,10 @@ const FontMapping FontMap[] = {
     {"MS Gothic", "IPAGothic"},
 };
 
+// Per entry of FontMap: the system has the MS font itself (Windows), so it
+// is used as named. Filled once with the substitutes.
+bool SystemFont[sizeof FontMap / sizeof FontMap[0]] = {};
+
 // Fonts smaller than this are drawn at this size: a zero mark size in a
 // damaged settings file must not reach the font engine.
 constexpr float SmallestPointSize = 0.5f;
@@ -41,8 +46,12 @@ constexpr float SmallestPointSize = 0.5f;
 void InstallFontSubstitutes()
 {
     static const bool installed = [] {
-        for (const FontMapping &m : FontMap)
+        LoadShippedFonts();
+        int i = 0;
+        for (const FontMapping &m : FontMap) {
             QFont::insertSubstitution(QString::fromUtf8(m.name), QString::fromUtf8(m.family));
+            SystemFont[i++] = SystemHasFont(QString::fromUtf8(m.name));
+        }
         return true;
     }();
     Q_UNUSED(installed);
@@ -60,9 +69,12 @@ bool IsVerticalFontName(const QString &fontName)
 QString StandInFamily(const QString &fontName)
 {
     const QString name = IsVerticalFontName(fontName) ? fontName.mid(1) : fontName;
-    for (const FontMapping &m : FontMap)
+    int i = 0;
+    for (const FontMapping &m : FontMap) {
         if (name == QString::fromUtf8(m.name))
-            return QString::fromUtf8(m.family);
+            return SystemFont[i] ? name : QString::fromUtf8(m.family);
+        ++i;
+    }
     return name;
 }
 
@@ -115,12 +127,14 @@ QRawFont ProgramRawFonts::fontFor(const QFont &font, const QPaintDevice *device)
     auto b = m_bases.constFind(base);
     if (b == m_bases.constEnd()) {
         QRawFont made = QRawFont::fromFont(QFont(font, device));
-        // Only the stand-ins for the MS fonts are known to lay out one glyph
-        // after another; any other font (a machine without them) is left to
-        // Qt's text layout, which may join letters of it.
+        // Only the stand-ins for the MS fonts (and the MS fonts themselves,
+        // on Windows) are known to lay out one glyph after another; any
+        // other font (a machine without them) is left to Qt's text layout,
+        // which may join letters of it.
         bool standIn = false;
         for (const FontMapping &m : FontMap)
-            standIn = standIn || made.familyName() == QString::fromUtf8(m.family);
+            standIn = standIn || made.familyName() == QString::fromUtf8(m.family)
+                      || made.familyName() == QString::fromUtf8(m.name);
         b = m_bases.insert(base, standIn ? made : QRawFont());
     }
     QRawFont raw = *b;

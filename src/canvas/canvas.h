@@ -41,15 +41,16 @@ inline const QString Gothic = QStringLiteral("ＭＳ ゴシック");
 inline const QString VerticalGothic = QStringLiteral("@ＭＳ ゴシック");
 }
 
-// Maps the MS font names onto the installed IPA fonts ("ＭＳ 明朝" →
+// Maps the MS font names onto the IPA fonts ("ＭＳ 明朝" →
 // IPAMincho, "ＭＳ Ｐゴシック" → IPAPGothic, "ＭＳ ゴシック" → IPAGothic).
 // Done once when the application object is made, before any drawing (Qt's
 // substitution table is not guarded against drawing threads); calling it
 // again does nothing.
 void InstallFontSubstitutes();
 
-// The family that stands in for a program font name ("@" prefix ignored);
-// a name we do not know is returned unchanged.
+// The family that stands in for a program font name ("@" prefix ignored):
+// the MS font itself where the system has it, else its IPA font; a name we
+// do not know is returned unchanged.
 QString StandInFamily(const QString &fontName);
 
 // A name with the "@" prefix asks for the vertical-writing form.

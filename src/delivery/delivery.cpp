@@ -71,11 +71,8 @@ int DeliveryPlan::TestCount() const
 
 bool ReadDeliveryTest(const QString &path, const AppSettings &settings, TestRecord &rec)
 {
-    ResetForNewRecord(rec, settings.MaxData, QDate::currentDate());
-    rec.OpenPath = path;
-    if (ReadTestFile(rec) != ReadResult::Ok)
+    if (OpenTestRecord(rec, path, settings.MaxData) != ReadResult::Ok)
         return false;
-    rec.SavePath = path;
     EvaluateTest(rec, settings);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "versioninfo.h"
+#include "versiontexts.h"
 
 #include "record/numfmt.h"
 
@@ -18,11 +19,12 @@ const ProgramVersion &ProgramVersionInfo()
         v.Major = MELKO_VERSION_MAJOR;
         v.Minor = MELKO_VERSION_MINOR;
         v.Revision = MELKO_VERSION_PATCH;
-        v.ProductName = QStringLiteral("Melkova 透水試験（定常法）");
-        v.FileDescription = QStringLiteral("単孔を利用した透水試験（定常法）JGS 1314 のデータ整理・"
-                                           "データシート印刷・一覧表・電子納品用データ交換ファイル作成プログラム");
-        v.CompanyName = QStringLiteral("Melkova 開発グループ");
-        v.Copyright = QStringLiteral("Copyright (C) 2003-2024 Melkova 開発グループ");
+        v.ProductName = QString::fromUtf8(MELKO_PRODUCT_NAME);
+        v.FileDescription = QString::fromUtf8(MELKO_FILE_DESCRIPTION);
+        v.CompanyName = QString::fromUtf8(MELKO_COMPANY_NAME);
+        v.Copyright = QString::fromUtf8(MELKO_COPYRIGHT);
+        // Where the program file carries version information, its values.
+        ReadProgramFileVersion(v);
         return v;
     }();
     return info;

@@ -17,5 +17,10 @@ struct ProgramVersion {
 QString ProgramTitle();
 const ProgramVersion &ProgramVersionInfo();
 
+// Overwrites `version` with what the version information of the running
+// program file says, where the platform has such information and the file
+// carries it (Windows); false and `version` unchanged otherwise.
+bool ReadProgramFileVersion(ProgramVersion &version);
+
 // "ﾊﾞｰｼﾞｮﾝ 1.0.0015": major, minor and the revision with four digits.
 QString VersionLabelText(const ProgramVersion &version);

@@ -157,10 +157,8 @@ bool FrmMelkoMa::OpenTestFile(const QString &path)
     // leaves the test on screen as it was, and the user is told why.
     MelkoState &m = MdlMelko();
     TestRecord read = m.Record;
-    ResetForNewRecord(read, m.Settings.MaxData, QDate::currentDate());
-    read.OpenPath = path;
     FileError err;
-    const ReadResult result = ReadTestFile(read, &err);
+    const ReadResult result = OpenTestRecord(read, path, m.Settings.MaxData, &err);
     if (result != ReadResult::Ok) {
         tellUnreadable(path, result, err);
         return false;
@@ -173,7 +171,6 @@ bool FrmMelkoMa::OpenTestFile(const QString &path)
     m_prevTimeUnit = r.TimeUnit;
     m_prevQuantityUnit = r.QuantityUnit;
     TitleName = r.OpenPath;
-    r.SavePath = r.OpenPath;
     ShowRecord();
     Grid->RowOffset = 0;
     RefreshGrid();

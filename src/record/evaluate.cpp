@@ -40,16 +40,30 @@ bool atMost(double x, double limit)
 
 }  // namespace
 
+double PowerOfTen(int e)
+{
+    // 10^0 to 10^22 are exact doubles, and one division by an exact value
+    // rounds to the nearest double.
+    static constexpr double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int last = int(sizeof exact / sizeof exact[0]) - 1;
+    if (e >= 0 && e <= last)
+        return exact[e];
+    if (e < 0 && -e <= last)
+        return 1 / exact[-e];
+    return std::pow(10.0, e);  // beyond every value a test holds
+}
+
 double PowerOfTenBelow(double x)
 {
     if (!(x > 0) || !std::isfinite(x))
         return 1;
     int e = int(std::floor(std::log10(x)));
-    double p = std::pow(10.0, e);
+    double p = PowerOfTen(e);
     if (p > x)
-        p = std::pow(10.0, --e);
-    else if (std::pow(10.0, e + 1) <= x)
-        p = std::pow(10.0, ++e);
+        p = PowerOfTen(--e);
+    else if (PowerOfTen(e + 1) <= x)
+        p = PowerOfTen(++e);
     return p;
 }
 

@@ -12,5 +12,8 @@ void EvaluateTest(TestRecord &rec, const AppSettings &settings);
 // none, rather than the results of the readings it held before.
 void ClearTestResults(TestRecord &rec);
 
+// 10^e as the nearest double, the same on every system (a C library's pow
+// need not be: mingw-w64's pow(10, -2) is 0.010000000000000002).
+double PowerOfTen(int e);
 // The largest power of ten not above x (x > 0); an exact power gives itself.
 double PowerOfTenBelow(double x);

@@ -25,3 +25,13 @@ void ResetForNewRecord(TestRecord &rec, int maxData, const QDate &today)
     rec.SavePath.clear();
     rec.DataChanged = false;
 }
+
+ReadResult OpenTestRecord(TestRecord &rec, const QString &path, int maxData, FileError *err)
+{
+    ResetForNewRecord(rec, maxData, QDate::currentDate());
+    rec.OpenPath = path;
+    const ReadResult result = ReadTestFile(rec, err);
+    if (result == ReadResult::Ok)
+        rec.SavePath = path;
+    return result;
+}

@@ -1,42 +1,32 @@
 #include "textfile.h"
 #include "cp932.h"
+#include "textfile_platform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <csignal>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 namespace {
-const char *const ReadOnlyPlace = "読み取り専用のため書き込めません";
-const char *const MissingFolder = "保存先のフォルダがありません";
-const char *const MissingFile = "ファイルがありません";
-
 // What the user is told for each cause the system can give.
-QString causeText(int code, bool writing)
+QString causeText(FileCause cause, bool writing)
 {
-    switch (code) {
-    case EROFS: return QString::fromUtf8(ReadOnlyPlace);
-    case EACCES:
-    case EPERM:
+    switch (cause) {
+    case FileCause::None: break;
+    case FileCause::ReadOnlyPlace: return QStringLiteral("読み取り専用のため書き込めません");
+    case FileCause::NoPermission:
         return writing ? QStringLiteral("書き込む権限がありません") : QStringLiteral("読み込む権限がありません");
-    case ENOENT:
-    case ENOTDIR: return QString::fromUtf8(writing ? MissingFolder : MissingFile);
-    case ENOSPC: return QStringLiteral("ディスクの空き容量が足りません");
-    case EDQUOT: return QStringLiteral("ディスクの使用量が上限に達しました");
-    case EFBIG: return QStringLiteral("ファイルが大きすぎます");
-    case EISDIR: return QStringLiteral("同じ名前のフォルダがあります");
-    case ENAMETOOLONG: return QStringLiteral("ファイル名が長すぎます");
-    case EIO: return QStringLiteral("ディスクの読み書きに失敗しました");
-    case EMFILE:
-    case ENFILE: return QStringLiteral("開いているファイルが多すぎます");
-    case EBUSY:
-    case ETXTBSY: return QStringLiteral("ファイルが使用中です");
+    case FileCause::WriteProtected: return QStringLiteral("ファイルが書き込み禁止です");
+    case FileCause::Missing:
+        return writing ? QStringLiteral("保存先のフォルダがありません") : QStringLiteral("ファイルがありません");
+    case FileCause::DiskFull: return QStringLiteral("ディスクの空き容量が足りません");
+    case FileCause::QuotaFull: return QStringLiteral("ディスクの使用量が上限に達しました");
+    case FileCause::TooLarge: return QStringLiteral("ファイルが大きすぎます");
+    case FileCause::IsFolder: return QStringLiteral("同じ名前のフォルダがあります");
+    case FileCause::NameTooLong: return QStringLiteral("ファイル名が長すぎます");
+    case FileCause::DiskError: return QStringLiteral("ディスクの読み書きに失敗しました");
+    case FileCause::TooManyOpen: return QStringLiteral("開いているファイルが多すぎます");
+    case FileCause::Busy: return QStringLiteral("ファイルが使用中です");
     }
     return QString();
 }
@@ -54,37 +44,27 @@ void setError(FileError *err, const QString &path, const QString &systemText, bo
 
 QString DescribeFileFailure(const QString &path, const QString &systemText, bool writing)
 {
-    // Qt words an error as the C library does (qt_error_string), in the
-    // language of the moment: the same call tells which cause it was.
-    static const int codes[] = {EROFS,  EACCES, EPERM,        ENOSPC, EDQUOT, EFBIG,   EISDIR, ENAMETOOLONG,
-                                ENOENT, ENOTDIR, EIO,         EMFILE, ENFILE, EBUSY,   ETXTBSY};
     const QString text = systemText.trimmed();
-    if (!text.isEmpty())
-        for (int code : codes) {
-            const QString known = qt_error_string(code).trimmed();
-            if (!known.isEmpty() && text.contains(known))
-                return causeText(code, writing);
-        }
+    if (!text.isEmpty()) {
+        const FileCause cause = SystemFailureCause(text, path);
+        if (cause != FileCause::None)
+            return causeText(cause, writing);
+    }
 
     // Qt's own texts ("Existing file … is not writable") name no cause:
     // look at the file and its folder as they are now.
     const QFileInfo file(path);
     const QFileInfo folder(file.absolutePath());
     if (!folder.isDir())
-        return QString::fromUtf8(writing ? MissingFolder : MissingFile);
+        return causeText(FileCause::Missing, writing);
     if (file.isDir())
-        return causeText(EISDIR, writing);
+        return causeText(FileCause::IsFolder, writing);
     if (!writing && !file.exists())
-        return QString::fromUtf8(MissingFile);
-    const QByteArray probe = QFile::encodeName(file.exists() ? file.absoluteFilePath() : folder.absoluteFilePath());
-    if (::access(probe.constData(), writing ? W_OK : R_OK) != 0) {
-        const int code = errno;
-        if ((code == EACCES || code == EPERM) && writing && file.exists())
-            return QStringLiteral("ファイルが書き込み禁止です");
-        const QString cause = causeText(code, writing);
-        if (!cause.isEmpty())
-            return cause;
-    }
+        return causeText(FileCause::Missing, writing);
+    const FileCause cause = AccessFailureCause(file.exists() ? file.absoluteFilePath() : folder.absoluteFilePath(),
+                                               writing, file.exists());
+    if (cause != FileCause::None)
+        return causeText(cause, writing);
     return writing ? QStringLiteral("ファイルを書き込めません") : QStringLiteral("ファイルを読み込めません");
 }
 
@@ -209,8 +189,8 @@ QString StagedFileName(const QString &path)
 
 bool PutStagedFile(const QString &staged, const QString &path, FileError *err)
 {
-    if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    QString why;
+    if (!ReplaceWithStaged(staged, path, &why)) {
         DiscardStagedFile(staged);
         setError(err, path, why);
         return false;
@@ -239,9 +219,4 @@ QByteArray EncodeLines(const QStringList &lines, QString *lost)
 bool WriteTextLines(const QString &path, const QStringList &lines, FileError *err, QString *lost)
 {
     return WriteFileAtomic(path, EncodeLines(lines, lost), err);
-}
-
-void PrepareFileWrites()
-{
-    std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -3,6 +3,7 @@
 // remarks, test-hole diagram and both forms of the formula.
 #include <cmath>
 
+#include "record/evaluate.h"
 #include "sheetaxes.h"
 #include "sheetdraw.h"
 #include "sheetstate.h"
@@ -190,7 +191,7 @@ void readings(SheetContext &x)
 QString levelLabelFormat(float topCm, float stepCm)
 {
     for (int d = 0; d <= 2; ++d) {
-        const double f = std::pow(10.0, d);
+        const double f = PowerOfTen(d);
         auto whole = [f](double v) { return std::fabs(v * f - std::round(v * f)) < 1e-3; };
         if (whole(topCm) && whole(stepCm))
             return d == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(d, QLatin1Char('0'));

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "sheetstate.h"
+#include "record/evaluate.h"
 #include "record/testrecord.h"
 
 const float LogTen = float(std::log(10.0));
@@ -24,7 +25,7 @@ struct Decade {
 Decade decadeOf(float x)
 {
     const int e = int(std::floor(std::log(double(x)) / double(LogTen)));
-    const double P = std::pow(10.0, e);
+    const double P = PowerOfTen(e);
     return {P, double(x) / P};
 }
 

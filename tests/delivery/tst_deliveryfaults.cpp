@@ -6,26 +6,13 @@
 #include "delivery/delivery.h"
 #include "record/settings.h"
 #include "support_survey.h"
+#include "support/support_faults.h"
 
 #include <csignal>
 #include <sched.h>
 #include <sys/mount.h>
 
 namespace {
-
-// A mount namespace of this test process alone: its tmpfs mounts vanish
-// with it and no other process sees them.
-QString privateMountsUnavailable()
-{
-    static const QString reason = [] {
-        if (unshare(CLONE_NEWNS) != 0)
-            return QStringLiteral("unshare(CLONE_NEWNS): %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return QStringLiteral("making / private: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        return QString();
-    }();
-    return reason;
-}
 
 // Fills the disk of `folder` until at most `room` bytes are left.
 bool fillDisk(const QString &path, qint64 room)
@@ -102,13 +89,13 @@ private slots:
     {
         QFETCH(bool, readOnly);
         QFETCH(QString, cause);
-        const QString why = privateMountsUnavailable();
+        const QString why = PrivateMountsUnavailable();
         if (!why.isEmpty())
             QSKIP(qPrintable(QStringLiteral("needs a private tmpfs mount, which this sandbox refuses (%1)").arg(why)));
         const QString disk = m_dir.filePath(QStringLiteral("disk"));
         QVERIFY(QDir().mkpath(disk));
-        QVERIFY(mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=512k,mode=0755") == 0);
-        const auto unmount = qScopeGuard([&] { umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+        QVERIFY(MountSmallDisk(disk, 512));
+        const auto unmount = qScopeGuard([&] { Unmount(disk); });
         const QString out = disk + QStringLiteral("/納品");
 
         QVERIFY(deliver(m_survey, out).Complete());
@@ -116,7 +103,7 @@ private slots:
         Survey other = m_survey;
         other.Setup.SourceRow[0] = ListSource();
         if (readOnly)
-            QVERIFY(mount("tmpfs", QFile::encodeName(disk).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0);
+            QVERIFY(RemountReadOnly(disk));
         else
             QVERIFY(fillDisk(disk + QStringLiteral("/filler"), 6000));
         const DeliveryResult r = deliver(other, out);

@@ -5,7 +5,6 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <cerrno>
-#include <iconv.h>
 #include <vector>
 
 TestRecord FixtureRecord()
@@ -100,25 +99,6 @@ QStringList LeafTexts(const QList<ParsedLeaf> &leaves, const QString &name)
         if (l.Name == name)
             out << l.Text;
     return out;
-}
-
-bool DecodeDeclaredShiftJis(const QByteArray &bytes, QString *text)
-{
-    iconv_t cd = iconv_open("UTF-8", "SHIFT_JIS");
-    if (cd == iconv_t(-1))
-        return false;
-    std::vector<char> buf(size_t(bytes.size()) * 4 + 16);
-    char *in = const_cast<char *>(bytes.constData());
-    size_t inLeft = size_t(bytes.size());
-    char *out = buf.data();
-    size_t outLeft = buf.size();
-    const size_t r = iconv(cd, &in, &inLeft, &out, &outLeft);
-    iconv_close(cd);
-    if (r == size_t(-1) || inLeft != 0)
-        return false;
-    if (text)
-        *text = QString::fromUtf8(buf.data(), int(out - buf.data()));
-    return true;
 }
 
 QString XmllintComplaints(const QStringList &files, bool *found)

@@ -145,8 +145,12 @@ private slots:
         d->OpenFolder = [&opened](const QString &folder) { opened = folder; };
         Prompt::scriptMessages({Prompt::Answer::Ok, Prompt::Answer::Yes});
         QVERIFY(makeAndWait(d));
+        // The window closes itself after a whole delivery: what it listed is
+        // read before anything else lets it go.
+        const QStringList listed = findingRules(d);
 
-        QCOMPARE(filesBelow(m_out),
+        // The user is told before the replaced tree and the lock are gone.
+        QTRY_COMPARE(filesBelow(m_out),
                  (QStringList{"TEST", "TEST/BRG0001", "TEST/BRG0001/B1314_02.DTD", "TEST/BRG0001/TS000001.PDF",
                               "TEST/BRG0001/TS000001.XML", "TEST/BRG0001/TS000002.PDF", "TEST/BRG0001/TS000002.XML",
                               "TEST/BRG0001/TS000003.PDF", "TEST/BRG0001/TS000003.XML", "TEST/BRG0005A",
@@ -176,7 +180,6 @@ private slots:
         QVERIFY(PdfText(m_out + QStringLiteral("/TEST/TESTLIST.PDF")).contains(QStringLiteral("現場透水試験結果一覧")));
 
         // The check listed what is left out before anything was written.
-        const QStringList listed = findingRules(d);
         QVERIFY(listed.contains(QStringLiteral("番号が抜けています: B-1_02.CSE")));
         QVERIFY(listed.contains(QStringLiteral("試験ファイルとして読み込めないため、除きます: ") + m_series + "B-1_04.CSE"));
         QVERIFY(listed.contains(QStringLiteral("透水係数が求まりません")));

@@ -3,21 +3,12 @@
 // program folder, each driven into a read-only folder, a folder that is gone
 // and a full disk. Then the main window's own saves: the Save command and
 // the exit, whose errors must name the file and leave the record changed.
-//
-// Root ignores folder permissions, so the read-only folder and the small
-// disk are tmpfs mounts in a mount namespace of this test process alone;
-// where the sandbox does not allow that, those rows are skipped. The full
-// disk is also made with RLIMIT_FSIZE, which needs no rights at all.
+// The faults and how they are made: support/support_faults.h.
 #include <QtTest>
 #include <QTemporaryDir>
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
 
+#include "support/support_faults.h"
 #include "widgets/prompt.h"
 #include "mainwindow/frmmelkoma.h"
 #include "mainwindow/history.h"
@@ -32,57 +23,7 @@
 
 namespace {
 
-enum class Fault { None, ReadOnlyFolder, MissingFolder, FileSizeLimit, FullDisk };
-// How much the new version holds. Medium is more than the small disk has free
-// but less than the 16 KB that Qt's file buffer takes before it writes: such
-// a write only fails when the buffer is flushed at the end.
-enum class Size { Small, Medium, Large };
 enum class Writer { Stratum, ListText, Exchange, History, ListSetup, ExchangeIni, StratumNames };
-
-QString privateMountsUnavailable()
-{
-    static const QString reason = [] {
-        if (unshare(CLONE_NEWNS) != 0)
-            return QStringLiteral("unshare(CLONE_NEWNS): %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return QStringLiteral("making / private: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        return QString();
-    }();
-    return reason;
-}
-
-bool mountTmpfs(const QString &dir) { return mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=16k,mode=0755") == 0; }
-bool remountReadOnly(const QString &dir)
-{
-    return mount("tmpfs", QFile::encodeName(dir).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-}
-void unmount(const QString &dir) { umount2(QFile::encodeName(dir).constData(), MNT_DETACH); }
-
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit l = m_old;
-        l.rlim_cur = bytes;
-        m_ok = setrlimit(RLIMIT_FSIZE, &l) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_old{};
-    bool m_ok = false;
-};
-
-// Text of the size, in "あ" of two bytes each.
-QString bulk(Size size)
-{
-    return size == Size::Small ? QStringLiteral("前の版") : QString(size == Size::Medium ? 7000 : 12000, QChar(0x3042));
-}
 
 TestRecord sampleRecord(const QString &remarks)
 {
@@ -118,7 +59,7 @@ QString fileName(Writer w)
 // Writes a version of the file: the small previous one or a bigger new one.
 bool writeVersion(Writer w, const QString &path, Size size, FileError *err)
 {
-    const QString text = bulk(size);
+    const QString text = Bulk(size);
     switch (w) {
     case Writer::Stratum: {
         StratumTable t;
@@ -168,12 +109,6 @@ bool writeVersion(Writer w, const QString &path, Size size, FileError *err)
     return false;
 }
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -181,9 +116,7 @@ QStringList filesIn(const QString &folder)
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(Writer)
-Q_DECLARE_METATYPE(Size)
 
 class TstWriteFaults : public QObject {
     Q_OBJECT
@@ -193,12 +126,12 @@ class TstWriteFaults : public QObject {
     {
         if (fault != Fault::ReadOnlyFolder && fault != Fault::FullDisk)
             return true;
-        const QString why = privateMountsUnavailable();
+        const QString why = PrivateMountsUnavailable();
         if (!why.isEmpty()) {
             m_skip = QStringLiteral("needs a private tmpfs mount, which this sandbox refuses (%1)").arg(why);
             return false;
         }
-        return mountTmpfs(folder);
+        return MountSmallDisk(folder);
     }
     QString m_skip;
 
@@ -214,25 +147,12 @@ private slots:
 
     void failedWriteKeepsPreviousFile_data()
     {
-        QTest::addColumn<Writer>("writer");
-        QTest::addColumn<Fault>("fault");
-        QTest::addColumn<Size>("size");
         const std::pair<const char *, Writer> writers[] = {
             {"stratum file", Writer::Stratum},      {"list text file", Writer::ListText},
             {"XML file", Writer::Exchange},         {"PERMITEM.TXT", Writer::History},
             {"CNTLIST.DAT", Writer::ListSetup},     {"CSTEXCH.INI", Writer::ExchangeIni},
             {"STVITEM.TXT", Writer::StratumNames}};
-        const std::tuple<const char *, Fault, Size> faults[] = {
-            {"no fault", Fault::None, Size::Large},
-            {"read-only folder", Fault::ReadOnlyFolder, Size::Large},
-            {"missing folder", Fault::MissingFolder, Size::Large},
-            {"file size limit, buffered", Fault::FileSizeLimit, Size::Medium},
-            {"file size limit", Fault::FileSizeLimit, Size::Large},
-            {"full disk, buffered", Fault::FullDisk, Size::Medium},
-            {"full disk", Fault::FullDisk, Size::Large}};
-        for (const auto &w : writers)
-            for (const auto &f : faults)
-                QTest::addRow("%s, %s", w.first, std::get<0>(f)) << w.second << std::get<1>(f) << std::get<2>(f);
+        AddWriteFaultRows(writers);
     }
 
     void failedWriteKeepsPreviousFile()
@@ -251,17 +171,17 @@ private slots:
         QVERIFY(mounted);
         const auto cleanup = qScopeGuard([&] {
             if (fault == Fault::ReadOnlyFolder || fault == Fault::FullDisk)
-                unmount(folder);
+                Unmount(folder);
         });
 
         const QString previous = folder + QLatin1Char('/') + fileName(writer);
         FileError err;
         QVERIFY(writeVersion(writer, previous, Size::Small, &err));
-        const QByteArray before = bytesOf(previous);
+        const QByteArray before = BytesOf(previous);
         QVERIFY(!before.isEmpty());
 
         if (fault == Fault::ReadOnlyFolder)
-            QVERIFY(remountReadOnly(folder));
+            QVERIFY(RemountReadOnly(folder));
         const QString path = fault == Fault::MissingFolder
                                  ? folder + QStringLiteral("/なくなったフォルダ/") + fileName(writer)
                                  : previous;
@@ -278,13 +198,13 @@ private slots:
 
         if (fault == Fault::None) {
             QVERIFY2(ok, qPrintable(err.Description));
-            QVERIFY(bytesOf(path).size() > before.size());
+            QVERIFY(BytesOf(path).size() > before.size());
             return;
         }
         QVERIFY(!ok);
         QCOMPARE(err.Path, path);
         QVERIFY(err.isSet());
-        QCOMPARE(bytesOf(previous), before);
+        QCOMPARE(BytesOf(previous), before);
         // Nothing half-written is left beside it, and a missing folder is not made.
         QCOMPARE(filesIn(folder), QStringList{fileName(writer)});
         if (fault == Fault::MissingFolder)
@@ -315,7 +235,7 @@ private slots:
         QVERIFY(mounted);
         const auto cleanup = qScopeGuard([&] {
             if (fault == Fault::ReadOnlyFolder)
-                unmount(folder);
+                Unmount(folder);
         });
 
         MelkoState &m = MdlMelko();
@@ -326,13 +246,13 @@ private slots:
         m.Record = sampleRecord(QStringLiteral("前の版"));
         m.Record.SavePath = path;
         QVERIFY(WriteTestFile(m.Record));
-        const QByteArray before = bytesOf(path);
+        const QByteArray before = BytesOf(path);
 
-        m.Record.Remarks = bulk(size);
+        m.Record.Remarks = Bulk(size);
         m.Record.DataChanged = true;
         w.TitleName = path;
         if (fault == Fault::ReadOnlyFolder)
-            QVERIFY(remountReadOnly(folder));
+            QVERIFY(RemountReadOnly(folder));
         Prompt::clearRecorded();
         Prompt::scriptMessages({Prompt::Answer::Ok});
         {
@@ -351,7 +271,7 @@ private slots:
         QCOMPARE(shown.at(0).Title, QStringLiteral("保存できませんでした"));
         QVERIFY(m.Record.DataChanged);
         QCOMPARE(m.Record.SavePath, path);
-        QCOMPARE(bytesOf(path), before);
+        QCOMPARE(BytesOf(path), before);
         QCOMPARE(filesIn(folder), QStringList{QStringLiteral("試験01.CSE")});
     }
 
@@ -367,7 +287,7 @@ private slots:
         if (!m_skip.isEmpty())
             QSKIP(qPrintable(m_skip));
         QVERIFY(mounted);
-        const auto cleanup = qScopeGuard([&] { unmount(folder); });
+        const auto cleanup = qScopeGuard([&] { Unmount(folder); });
 
         const QString settingsPath = folder + QStringLiteral("/CSTSET.INI");
         const QString historyPath = folder + QStringLiteral("/PERMITEM.TXT");
@@ -376,8 +296,8 @@ private slots:
         InitSettings(old);
         old.MaxData = 250;
         QVERIFY(WriteSettingsFile(old, settingsPath));
-        const QByteArray settingsBefore = bytesOf(settingsPath);
-        const QByteArray historyBefore = bytesOf(historyPath);
+        const QByteArray settingsBefore = BytesOf(settingsPath);
+        const QByteArray historyBefore = BytesOf(historyPath);
 
         MelkoState &m = MdlMelko();
         m.ProgramFolder = folder + QLatin1Char('/');
@@ -385,7 +305,7 @@ private slots:
         QVERIFY(ReadSettingsFile(m.Settings, settingsPath));
         FrmMelkoMa w;
         m.Record.DataChanged = false;
-        QVERIFY(remountReadOnly(folder));
+        QVERIFY(RemountReadOnly(folder));
 
         Prompt::clearRecorded();
         Prompt::scriptMessages({Prompt::Answer::Ok, Prompt::Answer::Ok, Prompt::Answer::Ok});
@@ -400,8 +320,8 @@ private slots:
         };
         QVERIFY2(names(settingsPath), qPrintable(texts.join(QLatin1Char('|'))));
         QVERIFY2(names(historyPath), qPrintable(texts.join(QLatin1Char('|'))));
-        QCOMPARE(bytesOf(settingsPath), settingsBefore);
-        QCOMPARE(bytesOf(historyPath), historyBefore);
+        QCOMPARE(BytesOf(settingsPath), settingsBefore);
+        QCOMPARE(BytesOf(historyPath), historyBefore);
     }
 };
 

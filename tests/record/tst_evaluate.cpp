@@ -20,6 +20,17 @@ TestRecord recordWithLevels(const QList<float> &levels, int sheetVersion, AppSet
 class TstEvaluate : public QObject {
     Q_OBJECT
 private slots:
+    void powersOfTenAreTheNearestDoubles()
+    {
+        // The axis steps pick their power of ten by comparing with it: it
+        // must be the decimal's own double on every system.
+        for (int e = -22; e <= 22; ++e) {
+            const double decimal = QByteArray("1e" + QByteArray::number(e)).toDouble();
+            QCOMPARE(PowerOfTen(e), decimal);
+            QCOMPARE(PowerOfTenBelow(decimal), decimal);
+        }
+    }
+
     void readingCount()
     {
         AppSettings s;
