@@ -5,50 +5,9 @@
 #include "record/cp932.h"
 
 #include <QFileInfo>
-#include <QMap>
 #include <QProcess>
 
 namespace {
-
-struct StoredValue {
-    quint32 Type = 0;
-    QByteArray Data;
-};
-
-using Key = QMap<QString, StoredValue>;                 // value name → value
-QMap<QPair<int, QString>, Key> g_registry;              // (root, key name) → key
-
-// The three registry calls, over the store. Keys are opened for reading
-// only: reading a value needs no more rights than that.
-struct KeyHandle {
-    const Key *key = nullptr;
-};
-
-bool regOpenKey(RegistryRoot root, const QString &keyName, KeyHandle *handle)
-{
-    const auto it = g_registry.constFind({int(root), keyName.toLower()});
-    if (it == g_registry.constEnd())
-        return false;
-    handle->key = &it.value();
-    return true;
-}
-
-bool regQueryValue(const KeyHandle &handle, const QString &valueName, quint32 *type, QByteArray *buffer,
-                   int *length)
-{
-    const auto it = handle.key->constFind(valueName.toLower());
-    if (it == handle.key->constEnd() || it->Data.size() > buffer->size())
-        return false;
-    *type = it->Type;
-    std::copy(it->Data.begin(), it->Data.end(), buffer->begin());
-    *length = int(it->Data.size());
-    return true;
-}
-
-void regCloseKey(KeyHandle &handle)
-{
-    handle.key = nullptr;
-}
 
 const QString NotAvailable = QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません");
 
@@ -63,19 +22,12 @@ bool startProgram(const QString &path)
 bool GetKeyValue(RegistryRoot root, const QString &keyName, const QString &valueName, QString &result)
 {
     result.clear();
-    KeyHandle handle;
-    if (!regOpenKey(root, keyName, &handle)) {
-        regCloseKey(handle);
-        return false;
-    }
-    QByteArray buffer(1024, '\0');
+    // The value is read into a buffer of 1024 bytes: a longer one is no
+    // value the about window can use.
+    QByteArray buffer;
     quint32 type = 0;
-    int length = 0;
-    const bool read = regQueryValue(handle, valueName, &type, &buffer, &length);
-    regCloseKey(handle);
-    if (!read)
+    if (!ReadRegistryValue(root, keyName, valueName, &type, &buffer) || buffer.size() > 1024)
         return false;
-    buffer.truncate(length);
     if (!buffer.isEmpty() && buffer.endsWith('\0'))
         buffer.chop(1);
     if (type == RegistryString) {
@@ -108,15 +60,4 @@ void StartSysInfo(QWidget *owner)
             return;
     }
     Prompt::message(owner, NotAvailable, ProgramTitle(), Prompt::Buttons::Ok);
-}
-
-void SetRegistryValueForTests(RegistryRoot root, const QString &keyName, const QString &valueName,
-                              quint32 type, const QByteArray &data)
-{
-    g_registry[{int(root), keyName.toLower()}][valueName.toLower()] = {type, data};
-}
-
-void ClearRegistryForTests()
-{
-    g_registry.clear();
 }

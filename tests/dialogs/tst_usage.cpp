@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QMap>
 
 namespace {
 const QString Notice = QStringLiteral("MelkReadme.txtファイルがありません。\r\n"
@@ -26,6 +27,36 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+// A registry of the test's own: values as raw bytes, as the registry would
+// return them, under case-insensitive key and value names.
+struct StoredValue {
+    quint32 Type = 0;
+    QByteArray Data;
+};
+QMap<QPair<int, QString>, QMap<QString, StoredValue>> g_registry;
+
+void SetRegistryValueForTests(RegistryRoot root, const QString &keyName, const QString &valueName, quint32 type,
+                              const QByteArray &data)
+{
+    g_registry[{int(root), keyName.toLower()}][valueName.toLower()] = {type, data};
+}
+
+void ClearRegistryForTests()
+{
+    g_registry.clear();
+    SetRegistryReaderForTests([](RegistryRoot root, const QString &key, const QString &value, quint32 *type,
+                                 QByteArray *data) {
+        const auto k = g_registry.constFind({int(root), key.toLower()});
+        if (k == g_registry.constEnd())
+            return false;
+        const auto v = k->constFind(value.toLower());
+        if (v == k->constEnd())
+            return false;
+        *type = v->Type;
+        *data = v->Data;
+        return true;
+    });
 }
 }  // namespace
 
