@@ -2,9 +2,10 @@
 #              as installed (build/stage): settings in ~/.config/melkova
 # make test  - install what testing needs besides (if missing), build, run
 #              every test headless
-# make deb   - build the Debian package (build/melkova_*.deb)
+# make deb   - build the Debian package (build/melkova_*.deb), checked by lintian
 # make install - cmake --install into PREFIX (default /usr/local)
 # make bench - build and run the benchmarks
+# make test-tsan - the tests that start threads, built with ThreadSanitizer
 # make windows - the Windows program, built on Debian (build-windows/):
 #              melkova-<version>-win64.zip, a portable folder, and
 #              melkova-<version>-win64-setup.exe, its installer. Builds Qt
@@ -18,10 +19,21 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # and UndefinedBehaviorSanitizer; SANITIZE=0 leaves that out.
 SANITIZE ?= 1
 ASAN_BUILD ?= build-asan
+# The thread-sanitizer pass (gcc's): the test programs that start threads
+# (labelled "threads"), with Qt's, glibc's and fontconfig's own insides
+# suppressed. die_after_fork=0: tests start the program and helpers;
+# history_size=7 keeps the older side of a report to match it against; on a
+# loaded machine that side of a task Qt's thread pool handed over is now and
+# then lost with the Qt frame that names it, so a test is run up to three
+# times (a race of the program's own code has no lock to hide behind and is
+# reported on every run).
+TSAN_BUILD ?= build-tsan
+TSAN_OPTIONS_MELKO = die_after_fork=0 history_size=7 second_deadlock_stack=1 \
+	suppressions=$(CURDIR)/tests/tsan-suppressions.txt
 
 PREFIX ?= /usr/local
 
-.PHONY: deps deps-test configure build run test test-sanitize bench clean deb install
+.PHONY: deps deps-test configure build run test test-sanitize test-tsan bench clean deb install
 
 deps:
 	@sh tools/setup-deps.sh run
@@ -35,7 +47,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program and the files beside it: the tests are built by make test.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target program
 	@cmake --install $(BUILD) --prefix $(BUILD)/stage >/dev/null
 	$(BUILD)/stage/bin/melkova
 
@@ -51,23 +65,36 @@ test-sanitize: deps-test
 	ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+test-tsan: deps-test
+	@test -f $(TSAN_BUILD)/build.ninja || cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMELKO_SANITIZE=thread
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target threaded_tests
+	TSAN_OPTIONS="$(TSAN_OPTIONS_MELKO)" ctest --test-dir $(TSAN_BUILD) -L threads --output-on-failure -j $(JOBS) \
+		--repeat until-pass:3
+
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benches
-	@set -e; mkdir -p /tmp/melko-xdg && chmod 700 /tmp/melko-xdg; \
+	@set -e; mkdir -p $(BUILD)/bench/runtime && chmod 700 $(BUILD)/bench/runtime; \
 	for b in $(BUILD)/bench/bench_*; do \
 	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
-	  echo "== $$b"; QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/melko-xdg $$b; \
+	  echo "== $$b"; QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(abspath $(BUILD))/bench/runtime $$b; \
 	done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
 
 deb: build
 	@sh tools/setup-deps.sh deb
 	cd $(BUILD) && cpack -G DEB
+	sh tools/lint-package.sh $(BUILD)
 
+# A prefix the user may not write (/usr/local): build as yourself, install
+# as root.
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	@cmake --install $(BUILD) --prefix $(PREFIX) || { \
+	  echo "make install: $(PREFIX) cannot be written by $$(id -un). Install as root what you built:"; \
+	  echo "  sudo cmake --install $(BUILD) --prefix $(PREFIX)"; \
+	  echo "or make the package and install that: make deb && sudo apt install ./$(BUILD)/melkova_*_amd64.deb"; \
+	  exit 1; }
 
 # make fuzz  - build the fuzz targets with clang (build-fuzz) and run every
 #              one of them for a while: FUZZ_SECONDS in all (default 240),

@@ -145,8 +145,14 @@ function(melko_tests folder lib)
     melko_share_pch(${target} ${_pchgroup} ${_pch})
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=/tmp/melko-xdg;LC_ALL=C.UTF-8;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/config"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${MELKO_TEST_RUNTIME_DIR};LC_ALL=C.UTF-8;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/config"
       TIMEOUT 120)
+    # The thread-sanitizer pass (make test-tsan) runs the programs that
+    # start a thread of their own or through the program.
+    if(target IN_LIST MELKO_THREADED_TESTS)
+      set_property(TEST ${target} APPEND PROPERTY LABELS threads)
+      add_dependencies(threaded_tests ${target})
+    endif()
   endforeach()
 endfunction()
 

@@ -8,6 +8,11 @@
 // millimetres or a user scale installed with ScaleWidth/ScaleHeight or Scale.
 // Text is placed by the top-left corner of its cell. DrawWidth counts device
 // pixels (printer dots on the printer).
+//
+// A canvas belongs to the thread that made it: even its const methods fill
+// caches of text measures, and the raw fonts it holds are bound to that
+// thread. Draw on it, measure with it and destroy it there only; pages drawn
+// at once on several threads take a canvas each.
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -303,23 +308,25 @@ struct PageTarget {
 };
 
 // ---------------------------------------------------------------- idioms
+// The fixed ways the page routines combine the operations, each named for
+// what it does (docs/glossary.md lists them).
 
-// 1. Centring in a cell.
+// Centring in a cell.
 void PrintCentred(Canvas &c, const QString &s, float x1, float y1, float x2, float y2);
 // Centre of row i (from 0) in a table of pitch p below y0.
 inline float RowCentre(float y0, float pitch, int i) { return y0 + pitch * (i + 0.5f); }
 // Sets the position so that the text is centred on (xc, yc), without printing.
 void PlaceCentred(Canvas &c, const QString &s, float xc, float yc);
 
-// 2. Right alignment: the text ends 1 mm left of xr, at the current CurrentY.
+// Right alignment: the text ends 1 mm left of xr, at the current CurrentY.
 void PrintRight(Canvas &c, const QString &s, float xr);
 void PrintRight(Canvas &c, const QString &s, float xr, float y);
 
-// 3. Shrink to fit: base size a, step d, floor b, available width w. Sets the
+// Shrink to fit: base size a, step d, floor b, available width w. Sets the
 // font size (base × fontScale) and returns the base size chosen.
 float ShrinkToFit(Canvas &c, const QString &s, float a, float d, float b, float w, float fontScale);
 
-// 4. Raised characters: prints the text one character at a time with keep
+// Raised characters: prints the text one character at a time with keep
 // on line from the current position, each "3" at `ratio` of the current
 // size (m3, cm3); the size is restored.
 void PrintRaised(Canvas &c, const QString &unit, float ratio = 0.7f);
@@ -329,21 +336,21 @@ void PrintRaised(Canvas &c, const QString &unit, float ratio = 0.7f);
 void PrintPowerOfTen(Canvas &c, const QString &mantissaAndTimes, const QString &exponent,
                      float size, float exponentSize, float fontScale);
 
-// 5. Text flow from the current position, left edge xl, right limit xr,
+// Text flow from the current position, left edge xl, right limit xr,
 // bottom limit yb. Returns the number of characters of the text consumed
 // (the text's length when all of it was drawn).
 int FlowText(Canvas &c, const QString &text, float xl, float xr, float yb, float pitch = 4.5f);
 
-// 6. Vertical text written upward along x = xv, first character lowest,
+// Vertical text written upward along x = xv, first character lowest,
 // ending at y = yb, in "ＭＳ ゴシック"/"@ＭＳ ゴシック" at `size` points (the
 // caller's already scaled size).
 void PrintUpward(Canvas &c, const QString &text, float xv, float yb, float size);
 
-// 7. Point mark centred on (x, y) in the current font size; for many marks
+// Point mark centred on (x, y) in the current font size; for many marks
 // Canvas::PrintMarks.
 void PrintMark(Canvas &c, const QString &mark, float x, float y);
 
-// 8. Spread down a side: the name one character per line between top and
+// Spread down a side: the name one character per line between top and
 // bottom on the centre line xc, then the unit text (if any) at j = L + 1.
 void PrintSpreadDown(Canvas &c, const QString &name, const QString &unit, float xc, float top,
                      float bottom);

@@ -1,5 +1,6 @@
 #pragma once
 // The about window: title, version and description of the program.
+// Its name and those of its controls: docs/glossary.md.
 #include <QDialog>
 
 struct ProgramVersion;

@@ -2,6 +2,7 @@
 // "オプション": the capacity of the readings table, the unit conversion, the
 // frame and curve widths of the printed sheets and the colours and mark size
 // of their graphs. Edits a copy of its own; "ＯＫ(&O)" applies it.
+// Its name and those of its controls: docs/glossary.md.
 #include <QDialog>
 #include <QList>
 #include "record/settings.h"

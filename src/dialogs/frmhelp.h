@@ -1,5 +1,6 @@
 #pragma once
 // The usage window: "melkreadme.txt" from the program folder, shown as text.
+// Its name and those of its controls: docs/glossary.md.
 #include <QDialog>
 
 class QPlainTextEdit;

@@ -1,6 +1,7 @@
 #pragma once
 // "プリンタ設定": the program's printer, its paper size, paper source, copies
 // and orientation. Works on the printer choice of the settings.
+// Its name and those of its controls: docs/glossary.md.
 #include <QDialog>
 
 struct AppSettings;

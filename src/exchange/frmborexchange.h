@@ -2,6 +2,7 @@
 // The exchange information window: what the XML exchange file needs beyond
 // the test record. Each opening rebuilds MdlMelko().Exchange from the
 // defaults and "CSTEXCH.INI"; "終了(&E)" stores it again.
+// Its name and those of its controls: docs/glossary.md.
 #include <QDialog>
 #include <QList>
 

@@ -5,6 +5,7 @@
 // receives "TEST". The files are written on a thread of their own while an
 // application-modal progress window shows how far it got and can cancel;
 // nothing else of the program can print or change the set-up meanwhile.
+// Its name and those of its controls: docs/glossary.md.
 #include <QDialog>
 #include <QThread>
 #include <QVector>

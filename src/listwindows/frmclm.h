@@ -1,6 +1,7 @@
 #pragma once
 // The stratum editor: two pages of ten strata of the program's stratum
 // table, with its files and the list of stratum names.
+// Its name and those of its controls: docs/glossary.md.
 #include <QStringList>
 #include <QWidget>
 

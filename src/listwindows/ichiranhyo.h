@@ -1,6 +1,7 @@
 #pragma once
 // The results-list set-up window: which test-file series go into the list,
 // their stratum files, the title and the two display options.
+// Its name and those of its controls: docs/glossary.md.
 #include <QWidget>
 #include "record/listtable.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // The results-list preview: one list page at a time, the paging buttons and
 // the two print commands.
+// Its name and those of its controls: docs/glossary.md.
 #include <QWidget>
 #include <functional>
 #include <memory>

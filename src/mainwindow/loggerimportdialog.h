@@ -9,6 +9,7 @@
 // a button that stops the reading; meanwhile the window works on the first
 // lines. Only the decoding runs there; every control and the preview stay
 // on the window's thread.
+// Its name and those of its controls: docs/glossary.md.
 #include <QDialog>
 #include <atomic>
 #include "readingsin/loggerimport.h"

@@ -140,7 +140,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         if (options && a == QLatin1String("--")) {
             options = false;
         } else if (options && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            return error(QStringLiteral("知らないオプションです: ") + a);
+            return error(QStringLiteral("不明なオプションです: ") + a);
         } else if (!c.TestFile.isEmpty()) {
             return error(QStringLiteral("開く試験ファイルは一つです。"));
         } else {

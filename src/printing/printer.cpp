@@ -67,21 +67,24 @@ void FinishProgramPrinterSetUp()
 
 QPrinter &ProgramPrinter()
 {
+    Q_ASSERT_X(onProgramThread(), "ProgramPrinter", "the program's printer belongs to the program's thread");
     FinishProgramPrinterSetUp();
     return ProgramPrinterForSetUp();
 }
 
 QPrinter &ProgramPrinterForSetUp()
 {
-    // Never destroyed: it must outlive every window that prints, and a
-    // printer torn down after the application object is gone can crash.
-    static QPrinter *printer = nullptr;
-    if (!printer) {
-        printer = new QPrinter(QPrinter::PrinterResolution);
-        printer->setResolution(ProgramPrinterResolution);
-        printer->setFullPage(false);
-        printer->setDocName(QStringLiteral("Melkova"));
-    }
+    // Made once by whichever comes first, the program's thread or the
+    // start's printer-choice worker. Never destroyed: it must outlive every
+    // window that prints, and a printer torn down after the application
+    // object is gone can crash.
+    static QPrinter *const printer = [] {
+        auto *p = new QPrinter(QPrinter::PrinterResolution);
+        p->setResolution(ProgramPrinterResolution);
+        p->setFullPage(false);
+        p->setDocName(QStringLiteral("Melkova"));
+        return p;
+    }();
     return *printer;
 }
 
@@ -272,6 +275,7 @@ bool PrinterCanvas::EndDoc()
 
 PrinterCanvas &ProgramPrinterCanvas()
 {
+    Q_ASSERT_X(onProgramThread(), "ProgramPrinterCanvas", "the printer's canvas belongs to the program's thread");
     static PrinterCanvas *const canvas = [] {
         auto *c = new PrinterCanvas(ProgramPrinter());
         c->m_routed = true;

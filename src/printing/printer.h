@@ -29,7 +29,8 @@
 class QPrinter;
 
 // Created on first use; the printer settings window and the printer choice
-// change its printer, paper and orientation. Belongs to the program's thread.
+// change its printer, paper and orientation. Made once, safely from any
+// thread; belongs to the program's thread (a debug build asserts it).
 QPrinter &ProgramPrinter();
 
 // Asking the print system is slow (with a print server, about as long as the

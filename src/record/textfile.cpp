@@ -38,6 +38,7 @@ void setError(FileError *err, const QString &path, const QString &systemText, bo
     err->Path = path;
     err->Description = DescribeFileFailure(path, systemText, writing);
     err->Detail = systemText;
+    err->Reading = !writing;
 }
 }  // namespace
 
@@ -143,6 +144,7 @@ bool WriteFileAtomic(const QString &path, const QByteArray &bytes, FileError *er
             err->Path = path;
             err->Description = QStringLiteral("ファイルを最後まで書き込めません");
             err->Detail.clear();
+            err->Reading = false;
         }
         f.cancelWriting();
         return false;

@@ -9,6 +9,7 @@ struct FileError {
     QString Path;         // the file concerned
     QString Description;  // what went wrong, in the user's words (Japanese)
     QString Detail;       // the system's own text, shown only as a detail
+    bool Reading = false; // the file could not be read (else: not written)
     bool isSet() const { return !Description.isEmpty(); }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The data-sheet preview window: one page at a time in the paper's
 // proportions, with the page and print commands in a row at the top.
+// Its name and those of its controls: docs/glossary.md.
 #include <QPointer>
 #include <QWidget>
 #include <memory>

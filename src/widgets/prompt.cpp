@@ -3,8 +3,12 @@
 #include "record/textfile.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QHeaderView>
 #include <QLayout>
 #include <QScreen>
@@ -170,64 +174,97 @@ FileAnswer file(QWidget *parent, const FileRequest &request)
 }
 
 namespace {
+// Qt's file dialog words sizes and dates in the language of the system
+// locale (LANG), "517 bytes" and "31 Dec 2026 21:59:09" under LANG=C; the
+// program speaks Japanese throughout, so its dialogs do too.
+class JapaneseFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role == Qt::DisplayRole && files && (index.column() == 1 || index.column() == 3)) {
+            const QModelIndex source = mapToSource(index);
+            const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+            if (index.column() == 3)
+                return japanese.toString(files->lastModified(source), QLocale::ShortFormat);
+            if (!files->isDir(source))
+                return japanese.formattedDataSize(files->size(source));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
 FileAnswer ask(QWidget *parent, const FileRequest &request)
 {
-    QFileDialog dlg(parent, request.Title);
-    dlg.setOption(QFileDialog::DontUseNativeDialog, false);
+    const std::unique_ptr<QFileDialog> dlg = makeFileDialog(parent, request);
     const QStringList filters = QtFilters(request.Filter);
-    dlg.setNameFilters(filters);
+    FileAnswer a;
+    if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty())
+        return a;
+    a.Cancelled = false;
+    a.Path = dlg->selectedFiles().first();
+    a.SelectedFilter = qMax(0, filters.indexOf(dlg->selectedNameFilter()));
+    return a;
+}
+}  // namespace
+
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget *parent, const FileRequest &request)
+{
+    auto dlg = std::make_unique<QFileDialog>(parent, request.Title);
+    dlg->setOption(QFileDialog::DontUseNativeDialog, false);
+    // Takes effect in Qt's own dialog; a desktop's native one speaks its language.
+    dlg->setProxyModel(new JapaneseFileColumns(dlg.get()));
+    const QStringList filters = QtFilters(request.Filter);
+    dlg->setNameFilters(filters);
     if (request.SelectedFilter >= 0 && request.SelectedFilter < filters.size())
-        dlg.selectNameFilter(filters[request.SelectedFilter]);
+        dlg->selectNameFilter(filters[request.SelectedFilter]);
     if (request.ChooseFolder) {
-        dlg.setAcceptMode(QFileDialog::AcceptOpen);
-        dlg.setFileMode(QFileDialog::Directory);
-        dlg.setOption(QFileDialog::ShowDirsOnly, true);
+        dlg->setAcceptMode(QFileDialog::AcceptOpen);
+        dlg->setFileMode(QFileDialog::Directory);
+        dlg->setOption(QFileDialog::ShowDirsOnly, true);
     } else if (request.Save) {
-        dlg.setAcceptMode(QFileDialog::AcceptSave);
-        dlg.setFileMode(QFileDialog::AnyFile);
+        dlg->setAcceptMode(QFileDialog::AcceptSave);
+        dlg->setFileMode(QFileDialog::AnyFile);
         // The program asks its own questions before replacing a file.
-        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dlg->setOption(QFileDialog::DontConfirmOverwrite, true);
     } else {
-        dlg.setAcceptMode(QFileDialog::AcceptOpen);
-        dlg.setFileMode(QFileDialog::ExistingFile);
+        dlg->setAcceptMode(QFileDialog::AcceptOpen);
+        dlg->setFileMode(QFileDialog::ExistingFile);
     }
     if (!request.ProposedName.isEmpty()) {
         QFileInfo fi(request.ProposedName);
         if (fi.isAbsolute() || request.ProposedName.contains(QLatin1Char('/')))
-            dlg.setDirectory(fi.absolutePath());
+            dlg->setDirectory(fi.absolutePath());
         else if (!request.Folder.isEmpty())
-            dlg.setDirectory(request.Folder);
-        dlg.selectFile(fi.fileName());
+            dlg->setDirectory(request.Folder);
+        dlg->selectFile(fi.fileName());
     } else if (!request.Folder.isEmpty()) {
-        dlg.setDirectory(request.Folder);
+        dlg->setDirectory(request.Folder);
     }
     // Room for the size, type and date columns of the detail view.
-    dlg.resize(qMax(dlg.sizeHint().width(), 860), qMax(dlg.sizeHint().height(), 480));
-    if (auto *view = dlg.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+    dlg->resize(qMax(dlg->sizeHint().width(), 860), qMax(dlg->sizeHint().height(), 480));
+    if (auto *view = dlg->findChild<QTreeView *>(QStringLiteral("treeView"))) {
         const QFontMetrics fm(view->font());
         view->header()->resizeSection(0, fm.horizontalAdvance(QStringLiteral("透水試験（定常法）データ０１.CSE")));
         view->header()->resizeSection(1, fm.horizontalAdvance(QStringLiteral("1,023 バイト")) + 24);
         view->header()->resizeSection(2, fm.horizontalAdvance(QStringLiteral("平文テキストドキュメント")) + 24);
-        view->header()->resizeSection(3, fm.horizontalAdvance(QStringLiteral("31 Dec 2026 23:59:59")) + 24);
+        view->header()->resizeSection(3, fm.horizontalAdvance(QStringLiteral("2026/12/31 23:59")) + 24);
     }
-    FileAnswer a;
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return a;
-    a.Cancelled = false;
-    a.Path = dlg.selectedFiles().first();
-    a.SelectedFilter = qMax(0, filters.indexOf(dlg.selectedNameFilter()));
-    return a;
+    return dlg;
 }
-}  // namespace
 
 void ShowFileError(QWidget *parent, const FileError &err)
 {
     if (!err.isSet())
         return;
     MessageRequest r;
-    r.Text = err.Path;
-    r.Title = err.Description;
-    r.Symbol = Icon::Information;
+    r.Title = err.Reading ? QStringLiteral("開けません") : QStringLiteral("保存できませんでした");
+    QString cause = err.Description;
+    if (!cause.endsWith(QChar(0x3002)))  // "。"
+        cause += QChar(0x3002);
+    r.Text = cause + QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(err.Path);
+    r.Symbol = Icon::Warning;
     r.Detail = err.Detail;
     message(parent, r);
 }

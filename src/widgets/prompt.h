@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
+class QFileDialog;
 class QWidget;
 struct FileError;
 
@@ -56,9 +58,9 @@ Answer message(QWidget *parent, const QString &text, const QString &title,
                Buttons kind = Buttons::Ok, Icon symbol = Icon::None, int defaultButton = 0);
 FileAnswer file(QWidget *parent, const FileRequest &request);
 
-// Information box with the path as text and the Japanese description of the
-// failure as title; the system's own text is only a detail. Nothing is shown
-// for an empty error.
+// Warning box titled with what failed ("保存できませんでした", "開けません"),
+// the Japanese cause and the path as text; the system's own text is only a
+// detail. Nothing is shown for an empty error.
 void ShowFileError(QWidget *parent, const FileError &err);
 
 // After a write that replaced characters code page 932 cannot hold: names
@@ -85,5 +87,8 @@ void clearRecorded();
 // answers Cancel (and the request is still recorded).
 void scriptMessages(const QList<Answer> &answers);
 void scriptFiles(const QList<FileAnswer> &answers);
+
+// The file dialog that file() shows for a request, not yet shown.
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget *parent, const FileRequest &request);
 
 }  // namespace Prompt

@@ -60,7 +60,7 @@ int differingPixels(const QImage &a, const QImage &b)
 
 }  // namespace
 
-class TestCurves : public QObject {
+class TstCurves : public QObject {
     Q_OBJECT
 private slots:
     void recordedAsTheirLinesAndTexts_data()
@@ -173,5 +173,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCurves)
+QTEST_MAIN(TstCurves)
 #include "tst_curves.moc"

@@ -23,7 +23,7 @@ std::unique_ptr<RecordingCanvas> page()
 
 }  // namespace
 
-class TestIdioms : public QObject {
+class TstIdioms : public QObject {
     Q_OBJECT
 private slots:
     void centring_data();
@@ -50,7 +50,7 @@ private slots:
     void previewCaptions();
 };
 
-void TestIdioms::centring_data()
+void TstIdioms::centring_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("font");
@@ -60,7 +60,7 @@ void TestIdioms::centring_data()
     QTest::newRow("gothic mixed") << QStringLiteral("Ｌ＝1.00m") << FontNames::Gothic << 6.3f;
 }
 
-void TestIdioms::centring()
+void TstIdioms::centring()
 {
     QFETCH(QString, text);
     QFETCH(QString, font);
@@ -80,7 +80,7 @@ void TestIdioms::centring()
     QCOMPARE(it.fontName, font);
 }
 
-void TestIdioms::emptyTextCentresPositionAndDrawsNothing()
+void TstIdioms::emptyTextCentresPositionAndDrawsNothing()
 {
     auto c = page();
     QCOMPARE(c->TextWidth(QString()), 0.0f);
@@ -90,13 +90,13 @@ void TestIdioms::emptyTextCentresPositionAndDrawsNothing()
     QCOMPARE(c->CurrentX(), c->ScaleLeft());
 }
 
-void TestIdioms::rowCentre()
+void TstIdioms::rowCentre()
 {
     QCOMPARE(RowCentre(65, 5.8f, 0), 65 + 2.9f);
     QVERIFY(qAbs(RowCentre(80, 4.7f, 3) - (80 + 4.7f * 3.5f)) < 1e-4);
 }
 
-void TestIdioms::rightAlignment()
+void TstIdioms::rightAlignment()
 {
     auto c = page();
     c->SetFontName(FontNames::PGothic);
@@ -110,7 +110,7 @@ void TestIdioms::rightAlignment()
     QCOMPARE(c->Texts().last().y1, 20.0f);
 }
 
-void TestIdioms::shrinkToFit_data()
+void TstIdioms::shrinkToFit_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<float>("width");
@@ -121,7 +121,7 @@ void TestIdioms::shrinkToFit_data()
     QTest::newRow("exactly as wide is not narrower") << QString() << 0.0f << 2;
 }
 
-void TestIdioms::shrinkToFit()
+void TstIdioms::shrinkToFit()
 {
     QFETCH(QString, text);
     QFETCH(float, width);
@@ -143,7 +143,7 @@ void TestIdioms::shrinkToFit()
     }
 }
 
-void TestIdioms::shrinkToFitUsesFontScale()
+void TstIdioms::shrinkToFitUsesFontScale()
 {
     auto c = page();
     const float size = ShrinkToFit(*c, QStringLiteral("短い"), 9, 0.5f, 3, 28, 0.5f);
@@ -155,7 +155,7 @@ void TestIdioms::shrinkToFitUsesFontScale()
     QCOMPARE(c->FontSize(), 4.0f);
 }
 
-void TestIdioms::raisedCharacters()
+void TstIdioms::raisedCharacters()
 {
     auto c = page();
     c->SetFontSize(9);
@@ -177,7 +177,7 @@ void TestIdioms::raisedCharacters()
     QCOMPARE(c->CurrentY(), 50.0f);
 }
 
-void TestIdioms::powerOfTen()
+void TstIdioms::powerOfTen()
 {
     auto c = page();
     c->SetFontName(FontNames::PGothic);
@@ -192,7 +192,7 @@ void TestIdioms::powerOfTen()
     QCOMPARE(t[1].y1, t[0].y1);
 }
 
-void TestIdioms::textFlow_data()
+void TstIdioms::textFlow_data()
 {
     // Full-width Mincho at 9 pt is about 3.16 mm wide: a box from 0 to 20
     // holds 7 characters a line (the 7th starts left of 20).
@@ -213,7 +213,7 @@ void TestIdioms::textFlow_data()
         << QStringLiteral("一\r\n二") << 10.0f << QList<int>{0} << 3;
 }
 
-void TestIdioms::textFlow()
+void TstIdioms::textFlow()
 {
     QFETCH(QString, text);
     QFETCH(float, bottom);
@@ -234,7 +234,7 @@ void TestIdioms::textFlow()
     }
 }
 
-void TestIdioms::verticalText()
+void TstIdioms::verticalText()
 {
     auto c = page();
     const QString name = QStringLiteral("株式会社ABC");
@@ -258,7 +258,7 @@ void TestIdioms::verticalText()
     QVERIFY(qAbs(t.last().y1 - (180 - c->TextWidth(name))) < 1e-3);
 }
 
-void TestIdioms::pointMarkCentred()
+void TstIdioms::pointMarkCentred()
 {
     auto c = page();
     c->SetFontName(FontNames::Mincho);
@@ -270,7 +270,7 @@ void TestIdioms::pointMarkCentred()
     QCOMPARE(it.fontSize, 4.0f);
 }
 
-void TestIdioms::spreadDown()
+void TstIdioms::spreadDown()
 {
     auto c = page();
     PrintSpreadDown(*c, QStringLiteral("水位"), QStringLiteral("(m)"), 8, 100, 180);
@@ -287,7 +287,7 @@ void TestIdioms::spreadDown()
     QCOMPARE(c->Texts().size(), 2);
 }
 
-void TestIdioms::lineContinuesFromPreviousEnd()
+void TstIdioms::lineContinuesFromPreviousEnd()
 {
     auto c = page();
     c->LineBox(0, 0, 50, 30);
@@ -306,7 +306,7 @@ void TestIdioms::lineContinuesFromPreviousEnd()
     QCOMPARE(c->CurrentY(), 6.0f);
 }
 
-void TestIdioms::printTextAdvance()
+void TstIdioms::printTextAdvance()
 {
     auto c = page();
     c->SetCurrentX(10);
@@ -326,7 +326,7 @@ void TestIdioms::printTextAdvance()
     QVERIFY(qAbs(c->TextWidth(QStringLiteral("A")) * 2 - c->TextWidth(QStringLiteral("試"))) < 1e-3);
 }
 
-void TestIdioms::itemsKeepPenAndFont()
+void TstIdioms::itemsKeepPenAndFont()
 {
     auto c = page();
     c->SetDrawWidth(4);
@@ -355,7 +355,7 @@ void TestIdioms::itemsKeepPenAndFont()
     QCOMPARE(it[2].scaleTop, -13.0f);
 }
 
-void TestIdioms::palette_data()
+void TstIdioms::palette_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<QColor>("colour");
@@ -379,14 +379,14 @@ void TestIdioms::palette_data()
     QTest::newRow("-1 out of range") << -1 << QColor(0, 0, 0);
 }
 
-void TestIdioms::palette()
+void TstIdioms::palette()
 {
     QFETCH(int, number);
     QFETCH(QColor, colour);
     QCOMPARE(PaletteColor(number), colour);
 }
 
-void TestIdioms::endDocAndClsOnRecording()
+void TstIdioms::endDocAndClsOnRecording()
 {
     auto c = page();
     c->Line(0, 0, 1, 1);
@@ -408,7 +408,7 @@ void TestIdioms::endDocAndClsOnRecording()
 }
 
 // Both preview windows, the data sheet's and the list's, carry these buttons.
-void TestIdioms::previewCaptions()
+void TstIdioms::previewCaptions()
 {
     const QStringList expected = {QStringLiteral("前ページ(&B)"), QStringLiteral("次ページ(&N)"),
                                   QStringLiteral("表示頁印刷(&P)"), QStringLiteral("全頁印刷(&A)"),
@@ -417,5 +417,5 @@ void TestIdioms::previewCaptions()
         QCOMPARE(PreviewCaptions(i), expected[i]);
 }
 
-QTEST_MAIN(TestIdioms)
+QTEST_MAIN(TstIdioms)
 #include "tst_idioms.moc"

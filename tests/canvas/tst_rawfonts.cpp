@@ -71,7 +71,7 @@ const char16_t *const SheetTexts[] = {
 
 }  // namespace
 
-class TestRawFonts : public QObject {
+class TstRawFonts : public QObject {
     Q_OBJECT
 private slots:
     void sameAsTextLayout_data();
@@ -81,7 +81,7 @@ private slots:
     void aSizeBeyondAnyPage();
 };
 
-void TestRawFonts::sameAsTextLayout_data()
+void TstRawFonts::sameAsTextLayout_data()
 {
     QTest::addColumn<QString>("fontName");
     QTest::addColumn<bool>("bold");
@@ -97,7 +97,7 @@ void TestRawFonts::sameAsTextLayout_data()
 
 // Every size the sheets use, their shrink steps of half a point and sizes
 // between whole pixels: each text of the corpus, in runs and one by one.
-void TestRawFonts::sameAsTextLayout()
+void TstRawFonts::sameAsTextLayout()
 {
     QFETCH(QString, fontName);
     QFETCH(bool, bold);
@@ -143,7 +143,7 @@ void TestRawFonts::sameAsTextLayout()
     QVERIFY(!standIn || measured > 1000);
 }
 
-void TestRawFonts::textsTextLayoutMustMeasure_data()
+void TstRawFonts::textsTextLayoutMustMeasure_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("raw");
@@ -161,7 +161,7 @@ void TestRawFonts::textsTextLayoutMustMeasure_data()
 
 // Texts whose layout is not one glyph after another are left to Qt, and
 // still measure as Qt measures them.
-void TestRawFonts::textsTextLayoutMustMeasure()
+void TstRawFonts::textsTextLayoutMustMeasure()
 {
     QFETCH(QString, text);
     QFETCH(bool, raw);
@@ -174,7 +174,7 @@ void TestRawFonts::textsTextLayoutMustMeasure()
                         .horizontalAdvance(text));
 }
 
-void TestRawFonts::aSizeBeyondAnyPage()
+void TstRawFonts::aSizeBeyondAnyPage()
 {
     // A damaged "CSTSET.INI" gave a mark size of 6.53E+30 points: its pixel
     // size was rounded into an int (undefined; the sanitizer build stops).
@@ -183,5 +183,5 @@ void TestRawFonts::aSizeBeyondAnyPage()
         (void)raw.fontFor(ProgramFont(QStringLiteral("ＭＳ 明朝"), pt, false), metricImage());
 }
 
-QTEST_MAIN(TestRawFonts)
+QTEST_MAIN(TstRawFonts)
 #include "tst_rawfonts.moc"

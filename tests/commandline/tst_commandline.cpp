@@ -1,6 +1,7 @@
 // The program run from a script: the jobs, their output and exit codes, with
 // no display at all.
 #include <QtTest>
+#include <algorithm>
 #include "support/support_pdf.h"
 #include "record/cp932.h"
 #include "delivery/delivery.h"
@@ -35,7 +36,7 @@ void writeTest(const QString &path, const QString &pointName)
 
 }  // namespace
 
-class TestCommandLine : public QObject {
+class TstCommandLine : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -54,7 +55,7 @@ private:
     QString tests;
 };
 
-void TestCommandLine::initTestCase()
+void TstCommandLine::initTestCase()
 {
     QVERIFY(dir.isValid());
     program = dir.filePath(QStringLiteral("melkova"));
@@ -68,7 +69,7 @@ void TestCommandLine::initTestCase()
     QVERIFY(WriteFileAtomic(dir.filePath("CSTEXCH.INI"), EncodeLines({"株式会社メルコ", "発注者"})));
 }
 
-Run TestCommandLine::run(const QStringList &args)
+Run TstCommandLine::run(const QStringList &args)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -76,6 +77,7 @@ Run TestCommandLine::run(const QStringList &args)
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));  // nor a desktop session
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir.path());
     p.start(program, args);
@@ -88,13 +90,15 @@ Run TestCommandLine::run(const QStringList &args)
     return r;
 }
 
-void TestCommandLine::exitCodes_data()
+void TstCommandLine::exitCodes_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exit");
     QTest::addColumn<QString>("err");  // a part of what standard error says
 
     QTest::newRow("help") << QStringList{"--help"} << 0 << "";
+    QTest::newRow("window without a display") << QStringList{} << 1
+                                              << "画面（ディスプレイ）に接続できないため起動できません";
     QTest::newRow("unknown option") << QStringList{"--print"} << 2 << "不明なオプションです: --print";
     QTest::newRow("xml without a file") << QStringList{"--xml"} << 2 << "試験ファイルが指定されていません";
     QTest::newRow("xml with two files") << QStringList{"--xml", "a.CSE", "b.CSE"} << 2 << "一つだけ";
@@ -123,7 +127,7 @@ void TestCommandLine::exitCodes_data()
                                       << "試験ファイルとして読み込めません: tests/B-3_00.CSE";
 }
 
-void TestCommandLine::exitCodes()
+void TstCommandLine::exitCodes()
 {
     QFETCH(QStringList, args);
     QFETCH(int, exit);
@@ -131,6 +135,11 @@ void TestCommandLine::exitCodes()
 
     const Run r = run(args);
     QCOMPARE(r.Exit, exit);
+    // Every line on standard error is the program's own, in Japanese: none
+    // of Qt's remarks in English.
+    for (const QString &line : r.Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        QVERIFY2(std::any_of(line.begin(), line.end(), [](QChar c) { return c.unicode() > 0x7f; }),
+                 qPrintable(line));
     if (err.isEmpty()) {
         QCOMPARE(r.Err, QString());
         QVERIFY(r.Out.contains("melkova --deliver [一覧表設定ファイル] 出力フォルダ"));
@@ -142,7 +151,7 @@ void TestCommandLine::exitCodes()
     QVERIFY(!QFileInfo::exists(dir.filePath("out")));
 }
 
-void TestCommandLine::xmlIsTheExchangeDocument()
+void TstCommandLine::xmlIsTheExchangeDocument()
 {
     const Run r = run({"--xml", "tests/B-1_02.CSE", "-o", "B.XML"});
     QCOMPARE(r.Err, QString());
@@ -169,7 +178,7 @@ void TestCommandLine::xmlIsTheExchangeDocument()
     QVERIFY(QFileInfo(tests + "/B-2_05.XML").isFile());
 }
 
-void TestCommandLine::missingFileIsToldOnStandardError()
+void TstCommandLine::missingFileIsToldOnStandardError()
 {
     const Run r = run({"--xml", "tests/B-1_01.CSE", "-o", "missing.XML"});
     QCOMPARE(r.Exit, 1);
@@ -178,7 +187,7 @@ void TestCommandLine::missingFileIsToldOnStandardError()
     QVERIFY(!QFileInfo::exists(dir.filePath("missing.XML")));
 }
 
-void TestCommandLine::pdfOfATest()
+void TstCommandLine::pdfOfATest()
 {
     auto info = [this](const QString &pdf) { return PdfInfo(dir.filePath(pdf)); };
     // Beside the test file, in the form of the settings (none here: 2003).
@@ -210,7 +219,7 @@ void TestCommandLine::pdfOfATest()
     QVERIFY(info("C.PDF").contains(QStringLiteral("ボーリング孔を利用した透水試験(定常法)")));
 }
 
-void TestCommandLine::deliveryFromTheProgramFoldersSetUp()
+void TstCommandLine::deliveryFromTheProgramFoldersSetUp()
 {
     ListSetup setup;
     setup.ListTitle = DefaultListTitle();
@@ -246,7 +255,7 @@ void TestCommandLine::deliveryFromTheProgramFoldersSetUp()
     QVERIFY2(partial.Err.contains("読み込めないため、除きます: " + tests + "/B-3_00.CSE"), qPrintable(partial.Err));
 }
 
-void TestCommandLine::deliveryIntoAFileIsPartial()
+void TstCommandLine::deliveryIntoAFileIsPartial()
 {
     ListSetup setup;
     setup.SourceRow[0] = {tests, "B-1_", ""};
@@ -259,5 +268,5 @@ void TestCommandLine::deliveryIntoAFileIsPartial()
              qPrintable(r.Err));
 }
 
-QTEST_GUILESS_MAIN(TestCommandLine)
+QTEST_GUILESS_MAIN(TstCommandLine)
 #include "tst_commandline.moc"

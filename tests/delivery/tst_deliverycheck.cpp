@@ -9,7 +9,7 @@
 
 Q_DECLARE_METATYPE(DeliveryRule)
 
-class TestDeliveryCheck : public QObject {
+class TstDeliveryCheck : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     Survey m_survey;
@@ -145,5 +145,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeliveryCheck)
+QTEST_GUILESS_MAIN(TstDeliveryCheck)
 #include "tst_deliverycheck.moc"

@@ -30,7 +30,7 @@ bool fillDisk(const QString &path, qint64 room)
 
 }  // namespace
 
-class TestDeliveryFaults : public QObject {
+class TstDeliveryFaults : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     Survey m_survey;
@@ -219,5 +219,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeliveryFaults)
+QTEST_GUILESS_MAIN(TstDeliveryFaults)
 #include "tst_deliveryfaults.moc"

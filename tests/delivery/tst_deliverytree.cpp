@@ -9,7 +9,7 @@
 #include "record/settings.h"
 #include "support_survey.h"
 
-class TestDeliveryTree : public QObject {
+class TstDeliveryTree : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     Survey m_survey;
@@ -321,5 +321,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeliveryTree)
+QTEST_GUILESS_MAIN(TstDeliveryTree)
 #include "tst_deliverytree.moc"

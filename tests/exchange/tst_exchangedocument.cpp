@@ -6,7 +6,7 @@
 #include "record/numfmt.h"
 #include "record/textfile.h"
 
-class TestExchangeDocument : public QObject {
+class TstExchangeDocument : public QObject {
     Q_OBJECT
 private slots:
     void fixtureMatchesExpectedFileByteForByte();
@@ -31,7 +31,7 @@ private slots:
     void failedWriteKeepsThePreviousFile();
 };
 
-void TestExchangeDocument::fixtureMatchesExpectedFileByteForByte()
+void TstExchangeDocument::fixtureMatchesExpectedFileByteForByte()
 {
     TestRecord rec = FixtureRecord();
     const QByteArray bytes = ExchangeDocumentBytes(BuildExchangeDocument(rec, FixtureSettings(), FixtureInfo()));
@@ -51,7 +51,7 @@ void TestExchangeDocument::fixtureMatchesExpectedFileByteForByte()
     QCOMPARE(ParseExchangeDocument(bytes), QString());
 }
 
-void TestExchangeDocument::optionalLines_data()
+void TstExchangeDocument::optionalLines_data()
 {
     QTest::addColumn<QString>("x");
     QTest::addColumn<QString>("y");
@@ -81,7 +81,7 @@ void TestExchangeDocument::optionalLines_data()
     QTest::newRow("neither") << "" << "" << "" << "" << "" << QStringList{} << 82;
 }
 
-void TestExchangeDocument::optionalLines()
+void TstExchangeDocument::optionalLines()
 {
     QFETCH(QString, x);
     QFETCH(QString, y);
@@ -118,7 +118,7 @@ void TestExchangeDocument::optionalLines()
     QCOMPARE(ParseExchangeDocument(ExchangeDocumentBytes(lines)), QString());
 }
 
-void TestExchangeDocument::readingsAreConvertedToSecondsAndCubicMetres_data()
+void TstExchangeDocument::readingsAreConvertedToSecondsAndCubicMetres_data()
 {
     QTest::addColumn<int>("timeUnit");
     QTest::addColumn<int>("quantityUnit");
@@ -135,7 +135,7 @@ void TestExchangeDocument::readingsAreConvertedToSecondsAndCubicMetres_data()
     QTest::newRow("minutes, m3") << 1 << 2 << 0.5f << 0.3f << "30.0" << "5.00E-3";
 }
 
-void TestExchangeDocument::readingsAreConvertedToSecondsAndCubicMetres()
+void TstExchangeDocument::readingsAreConvertedToSecondsAndCubicMetres()
 {
     QFETCH(int, timeUnit);
     QFETCH(int, quantityUnit);
@@ -161,7 +161,7 @@ void TestExchangeDocument::readingsAreConvertedToSecondsAndCubicMetres()
              QStringList{QStringLiteral("        <定常試験_定常時の流量>%1</定常試験_定常時の流量>").arg(cubicMetresPerSecond)});
 }
 
-void TestExchangeDocument::steadyFlowIsTheRecordsQ0_data()
+void TstExchangeDocument::steadyFlowIsTheRecordsQ0_data()
 {
     QTest::addColumn<int>("quantityUnit");
     QTest::addColumn<float>("flow");
@@ -175,7 +175,7 @@ void TestExchangeDocument::steadyFlowIsTheRecordsQ0_data()
     QTest::newRow("5.13 l/min") << 1 << 5.13f;
 }
 
-void TestExchangeDocument::steadyFlowIsTheRecordsQ0()
+void TstExchangeDocument::steadyFlowIsTheRecordsQ0()
 {
     QFETCH(int, quantityUnit);
     QFETCH(float, flow);
@@ -191,7 +191,7 @@ void TestExchangeDocument::steadyFlowIsTheRecordsQ0()
     QCOMPARE(LeafTexts(leaves, QStringLiteral("定常試験_流量")).value(2), q0);
 }
 
-void TestExchangeDocument::oneBlockPerReadingInOrder()
+void TstExchangeDocument::oneBlockPerReadingInOrder()
 {
     TestRecord rec = FixtureRecord();
     for (int i = 1; i <= 5; ++i) {
@@ -223,7 +223,7 @@ void TestExchangeDocument::oneBlockPerReadingInOrder()
     QVERIFY(!rec.KText.isEmpty());
 }
 
-void TestExchangeDocument::newRecordGivesOneZeroBlock()
+void TstExchangeDocument::newRecordGivesOneZeroBlock()
 {
     TestRecord rec;  // as New leaves it: one reading, all zero
     QList<ParsedLeaf> leaves;
@@ -245,7 +245,7 @@ void TestExchangeDocument::newRecordGivesOneZeroBlock()
     QCOMPARE(lines.size(), 70);
 }
 
-void TestExchangeDocument::markupCharactersBecomeEntities()
+void TstExchangeDocument::markupCharactersBecomeEntities()
 {
     TestRecord rec = FixtureRecord();
     rec.SurveyName = QStringLiteral("A&B <第2期> 調査");
@@ -269,7 +269,7 @@ void TestExchangeDocument::markupCharactersBecomeEntities()
     QCOMPARE(bytes.count("\n"), bytes.count("\r\n"));
 }
 
-void TestExchangeDocument::charactersOutsideCodePage932AreKept_data()
+void TstExchangeDocument::charactersOutsideCodePage932AreKept_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
@@ -285,7 +285,7 @@ void TestExchangeDocument::charactersOutsideCodePage932AreKept_data()
     QTest::newRow("tab stays") << QStringLiteral("a\tb") << QStringLiteral("a\tb");
 }
 
-void TestExchangeDocument::charactersOutsideCodePage932AreKept()
+void TstExchangeDocument::charactersOutsideCodePage932AreKept()
 {
     QFETCH(QString, typed);
     QFETCH(QString, written);
@@ -303,7 +303,7 @@ void TestExchangeDocument::charactersOutsideCodePage932AreKept()
         QCOMPARE(LeafTexts(leaves, QStringLiteral("定常試験_天候")), QStringList{typed});
 }
 
-void TestExchangeDocument::extensionCharactersBecomeReferences_data()
+void TstExchangeDocument::extensionCharactersBecomeReferences_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
@@ -320,7 +320,7 @@ void TestExchangeDocument::extensionCharactersBecomeReferences_data()
     QTest::newRow("JIS symbols stay") << QStringLiteral("≒≧∵○●") << QStringLiteral("≒≧∵○●");
 }
 
-void TestExchangeDocument::extensionCharactersBecomeReferences()
+void TstExchangeDocument::extensionCharactersBecomeReferences()
 {
     QFETCH(QString, typed);
     QFETCH(QString, written);
@@ -349,7 +349,7 @@ void TestExchangeDocument::extensionCharactersBecomeReferences()
         QSKIP("xmllint (libxml2-utils) is not installed; the iconv check above stands");
 }
 
-void TestExchangeDocument::everyCharacterFitsTheDeclaration()
+void TstExchangeDocument::everyCharacterFitsTheDeclaration()
 {
     // Every character of the basic plane that a value can hold: either its
     // bytes are plain Shift_JIS or it is written as a reference.
@@ -376,7 +376,7 @@ void TestExchangeDocument::everyCharacterFitsTheDeclaration()
     QVERIFY(asReferences > 50000);
 }
 
-void TestExchangeDocument::randomTextsParseUnderTheirDeclaration()
+void TstExchangeDocument::randomTextsParseUnderTheirDeclaration()
 {
     // Japanese texts drawn from the whole of code page 932, extensions included,
     // typed into every free-text field: each file must parse as it declares.
@@ -441,7 +441,7 @@ void TestExchangeDocument::randomTextsParseUnderTheirDeclaration()
         QSKIP("xmllint (libxml2-utils) is not installed; the iconv check above stands");
 }
 
-void TestExchangeDocument::codeListsGiveTheirCodes()
+void TstExchangeDocument::codeListsGiveTheirCodes()
 {
     TestRecord rec = FixtureRecord();
     ExchangeInfo info = FixtureInfo();
@@ -461,7 +461,7 @@ void TestExchangeDocument::codeListsGiveTheirCodes()
     QVERIFY(lon < lat);
 }
 
-void TestExchangeDocument::emptyFieldsGiveEmptyElements()
+void TstExchangeDocument::emptyFieldsGiveEmptyElements()
 {
     TestRecord rec = FixtureRecord();
     ExchangeInfo info;
@@ -478,7 +478,7 @@ void TestExchangeDocument::emptyFieldsGiveEmptyElements()
     QVERIFY(lines.contains(QStringLiteral("        <定常試験_上部離隔長L2></定常試験_上部離隔長L2>")));
 }
 
-void TestExchangeDocument::writeReplacesAnExistingFile()
+void TstExchangeDocument::writeReplacesAnExistingFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("TS001001.XML"));
@@ -492,7 +492,7 @@ void TestExchangeDocument::writeReplacesAnExistingFile()
     QCOMPARE(bytes, ExchangeDocumentBytes(lines));
 }
 
-void TestExchangeDocument::failedWriteKeepsThePreviousFile()
+void TstExchangeDocument::failedWriteKeepsThePreviousFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("TS001001.XML"));
@@ -511,5 +511,5 @@ void TestExchangeDocument::failedWriteKeepsThePreviousFile()
     QCOMPARE(bytes, QByteArray("previous"));
 }
 
-QTEST_GUILESS_MAIN(TestExchangeDocument)
+QTEST_GUILESS_MAIN(TstExchangeDocument)
 #include "tst_exchangedocument.moc"

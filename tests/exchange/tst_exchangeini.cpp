@@ -13,7 +13,7 @@ ExchangeInfo cleared()
 }
 }  // namespace
 
-class TestExchangeIni : public QObject {
+class TstExchangeIni : public QObject {
     Q_OBJECT
 private slots:
     void clearedState();
@@ -28,7 +28,7 @@ private:
     QString iniPath() const { return m_dir.filePath(QStringLiteral("CSTEXCH.INI")); }
 };
 
-void TestExchangeIni::clearedState()
+void TstExchangeIni::clearedState()
 {
     ExchangeInfo info = cleared();
     QCOMPARE(info.Hyodai[0], QStringLiteral("地盤調査株式会社"));
@@ -40,7 +40,7 @@ void TestExchangeIni::clearedState()
     QCOMPARE(info.Code[2], QStringLiteral("0 旧測地系"));
 }
 
-void TestExchangeIni::roundTripKeepsEveryLineInItsPlace()
+void TstExchangeIni::roundTripKeepsEveryLineInItsPlace()
 {
     ExchangeInfo info = cleared();
     for (int i = 0; i < 15; ++i)
@@ -75,7 +75,7 @@ void TestExchangeIni::roundTripKeepsEveryLineInItsPlace()
         QCOMPARE(back.Code[i], info.Code[i]);
 }
 
-void TestExchangeIni::missingFileChangesNothing()
+void TstExchangeIni::missingFileChangesNothing()
 {
     ExchangeInfo info = cleared();
     info.Hyodai[4] = QStringLiteral("41");
@@ -84,7 +84,7 @@ void TestExchangeIni::missingFileChangesNothing()
     QCOMPARE(info.Hyodai[0], QStringLiteral("地盤調査株式会社"));
 }
 
-void TestExchangeIni::shortOrUnmatchedFiles_data()
+void TstExchangeIni::shortOrUnmatchedFiles_data()
 {
     QTest::addColumn<QStringList>("file");
     QTest::addColumn<QStringList>("hyodai");  // fields 0..14 after reading over the cleared state
@@ -118,7 +118,7 @@ void TestExchangeIni::shortOrUnmatchedFiles_data()
         << QStringList{"01 測量（GPS測量含む）", "0 整数部まで", "1 新測地系"};
 }
 
-void TestExchangeIni::shortOrUnmatchedFiles()
+void TstExchangeIni::shortOrUnmatchedFiles()
 {
     QFETCH(QStringList, file);
     QFETCH(QStringList, hyodai);
@@ -134,7 +134,7 @@ void TestExchangeIni::shortOrUnmatchedFiles()
         QCOMPARE(info.Code[i], codes.at(i));
 }
 
-void TestExchangeIni::lineBreakInAValueCannotShiftTheFields()
+void TstExchangeIni::lineBreakInAValueCannotShiftTheFields()
 {
     ExchangeInfo info = cleared();
     info.Hyodai[1] = QStringLiteral("一行目\r\n二行目");
@@ -147,5 +147,5 @@ void TestExchangeIni::lineBreakInAValueCannotShiftTheFields()
     QCOMPARE(back.Code[2], QStringLiteral("0 旧測地系"));
 }
 
-QTEST_GUILESS_MAIN(TestExchangeIni)
+QTEST_GUILESS_MAIN(TstExchangeIni)
 #include "tst_exchangeini.moc"

@@ -32,7 +32,7 @@ void press(int key)
 }
 }  // namespace
 
-class TestFrmBorExchange : public QObject {
+class TstFrmBorExchange : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -56,7 +56,7 @@ private:
     QString ini() const { return ProgramFile(QStringLiteral("CSTEXCH.INI")); }
 };
 
-void TestFrmBorExchange::init()
+void TstFrmBorExchange::init()
 {
     m_dir = new QTemporaryDir;
     MelkoState &m = MdlMelko();
@@ -71,13 +71,13 @@ void TestFrmBorExchange::init()
     Prompt::scriptFiles({});
 }
 
-void TestFrmBorExchange::cleanup()
+void TstFrmBorExchange::cleanup()
 {
     delete m_dir;
     m_dir = nullptr;
 }
 
-void TestFrmBorExchange::firstUseShowsTheDefaults()
+void TstFrmBorExchange::firstUseShowsTheDefaults()
 {
     FrmBorExchange w;
     QCOMPARE(w.windowTitle(), QStringLiteral("データ交換用XMLファイル作成"));
@@ -118,7 +118,7 @@ void TestFrmBorExchange::firstUseShowsTheDefaults()
     QVERIFY(!QFileInfo::exists(ini()));
 }
 
-void TestFrmBorExchange::endStoresWhatWasTypedForTheNextOpening()
+void TstFrmBorExchange::endStoresWhatWasTypedForTheNextOpening()
 {
     {
         FrmBorExchange w;
@@ -150,7 +150,7 @@ void TestFrmBorExchange::endStoresWhatWasTypedForTheNextOpening()
 
 // Numbers kept with more digits than their pattern (another program's file,
 // a hand edit) stay as they are when the user only walks through them.
-void TestFrmBorExchange::passingThroughKeepsTheStoredNumbers()
+void TstFrmBorExchange::passingThroughKeepsTheStoredNumbers()
 {
     QStringList lines;
     for (int i = 0; i < 15; ++i)
@@ -180,7 +180,7 @@ void TestFrmBorExchange::passingThroughKeepsTheStoredNumbers()
     QCOMPARE(after, before);
 }
 
-void TestFrmBorExchange::clearThenCancelKeepsTheStoredValues()
+void TstFrmBorExchange::clearThenCancelKeepsTheStoredValues()
 {
     {
         FrmBorExchange w;
@@ -212,7 +212,7 @@ void TestFrmBorExchange::clearThenCancelKeepsTheStoredValues()
     QCOMPARE(w.CmbCode(2)->currentText(), QStringLiteral("1 新測地系"));
 }
 
-void TestFrmBorExchange::enterWalksTheChainAndWrapsAround()
+void TstFrmBorExchange::enterWalksTheChainAndWrapsAround()
 {
     FrmBorExchange w;
     w.show();
@@ -244,7 +244,7 @@ void TestFrmBorExchange::enterWalksTheChainAndWrapsAround()
     QCOMPARE(w.TxbHyodai(2)->text(), QString());
 }
 
-void TestFrmBorExchange::arrowKeysMoveInTextFieldsOnly()
+void TstFrmBorExchange::arrowKeysMoveInTextFieldsOnly()
 {
     FrmBorExchange w;
     w.show();
@@ -273,7 +273,7 @@ void TestFrmBorExchange::arrowKeysMoveInTextFieldsOnly()
     QCOMPARE(w.CmbCode(2)->currentText(), QStringLiteral("0 旧測地系"));
 }
 
-void TestFrmBorExchange::enteringSelectsLeavingFormats_data()
+void TstFrmBorExchange::enteringSelectsLeavingFormats_data()
 {
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("typed");
@@ -297,7 +297,7 @@ void TestFrmBorExchange::enteringSelectsLeavingFormats_data()
     QTest::newRow("sketch name") << 14 << "1.5" << "1.5";
 }
 
-void TestFrmBorExchange::enteringSelectsLeavingFormats()
+void TstFrmBorExchange::enteringSelectsLeavingFormats()
 {
     QFETCH(int, field);
     QFETCH(QString, typed);
@@ -321,7 +321,7 @@ void TestFrmBorExchange::enteringSelectsLeavingFormats()
     QCOMPARE(MdlMelko().Exchange.Hyodai[field], left);
 }
 
-void TestFrmBorExchange::editedSiteNameReachesTheFileButNotTheNextOpening()
+void TstFrmBorExchange::editedSiteNameReachesTheFileButNotTheNextOpening()
 {
     const QString path = m_dir->filePath(QStringLiteral("TS001001.XML"));
     {
@@ -359,7 +359,7 @@ void TestFrmBorExchange::editedSiteNameReachesTheFileButNotTheNextOpening()
     QCOMPARE(again.TxbHyodai(15)->text(), Point);
 }
 
-void TestFrmBorExchange::cancelledSaveDialogWritesNothing()
+void TstFrmBorExchange::cancelledSaveDialogWritesNothing()
 {
     FrmBorExchange w;
     w.TxbHyodai(1)->setText(QStringLiteral("発注者"));
@@ -371,7 +371,7 @@ void TestFrmBorExchange::cancelledSaveDialogWritesNothing()
     QCOMPARE(w.TxbHyodai(1)->text(), QStringLiteral("発注者"));
 }
 
-void TestFrmBorExchange::failedWritesAreReported()
+void TstFrmBorExchange::failedWritesAreReported()
 {
     FrmBorExchange w;
     w.show();
@@ -380,8 +380,8 @@ void TestFrmBorExchange::failedWritesAreReported()
     Prompt::scriptMessages({Prompt::Answer::Ok});
     w.CmdBEDfile()->click();
     QCOMPARE(Prompt::recordedMessages().size(), 1);
-    QCOMPARE(Prompt::recordedMessages().first().Text, badPath);
-    QVERIFY(!Prompt::recordedMessages().first().Title.isEmpty());
+    QVERIFY(Prompt::recordedMessages().first().Text.endsWith(QStringLiteral("\r\n") + badPath));
+    QCOMPARE(Prompt::recordedMessages().first().Title, QStringLiteral("保存できませんでした"));
     QVERIFY(w.isVisible());
 
     // "終了(&E)" that cannot store the items says so and keeps the window.
@@ -391,12 +391,12 @@ void TestFrmBorExchange::failedWritesAreReported()
     w.TxbHyodai(2)->setText(QStringLiteral("大事な値"));
     w.CmdOK()->click();
     QCOMPARE(Prompt::recordedMessages().size(), 1);
-    QCOMPARE(Prompt::recordedMessages().first().Text, ini());
+    QVERIFY(Prompt::recordedMessages().first().Text.endsWith(QStringLiteral("\r\n") + ini()));
     QVERIFY(w.isVisible());
     QCOMPARE(w.TxbHyodai(2)->text(), QStringLiteral("大事な値"));
 }
 
-void TestFrmBorExchange::replacedCharactersAreNamed()
+void TstFrmBorExchange::replacedCharactersAreNamed()
 {
     // "CSTEXCH.INI" is code page 932: what it cannot hold is replaced, and
     // the user hears which characters, once each.
@@ -423,7 +423,7 @@ void TestFrmBorExchange::replacedCharactersAreNamed()
     QVERIFY(Prompt::recordedMessages().isEmpty());
 }
 
-void TestFrmBorExchange::menuCommandOpensTheWindow()
+void TstFrmBorExchange::menuCommandOpensTheWindow()
 {
     // "データ交換(XML)ファイル(&X)": a modal window built afresh, closed by "終了(&E)".
     int opened = 0;
@@ -445,5 +445,5 @@ void TestFrmBorExchange::menuCommandOpensTheWindow()
     QCOMPARE(lines.at(1), QStringLiteral("発注機関"));
 }
 
-QTEST_MAIN(TestFrmBorExchange)
+QTEST_MAIN(TstFrmBorExchange)
 #include "tst_frmborexchange.moc"

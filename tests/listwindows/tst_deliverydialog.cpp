@@ -39,7 +39,7 @@ QStringList filesBelow(const QString &folder)
 
 }  // namespace
 
-class TestDeliveryDialog : public QObject {
+class TstDeliveryDialog : public QObject {
     Q_OBJECT
     QTemporaryDir m_program;
     RecordingCanvas m_printer{QSizeF(210, 297), QMarginsF(4, 4, 4, 4)};
@@ -330,5 +330,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeliveryDialog)
+QTEST_MAIN(TstDeliveryDialog)
 #include "tst_deliverydialog.moc"

@@ -36,7 +36,7 @@ QStringList listOf(QComboBox *box)
 }
 }  // namespace
 
-class TestFrmClm : public QObject {
+class TstFrmClm : public QObject {
     Q_OBJECT
     QTemporaryDir m_program;
     FrmClm *m_window = nullptr;
@@ -303,5 +303,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmClm)
+QTEST_MAIN(TstFrmClm)
 #include "tst_frmclm.moc"

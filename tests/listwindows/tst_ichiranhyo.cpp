@@ -28,7 +28,7 @@ void focusBox(QWidget *w)
 }
 }  // namespace
 
-class TestIchiranHyo : public QObject {
+class TstIchiranHyo : public QObject {
     Q_OBJECT
     QTemporaryDir m_program;
     RecordingCanvas m_printer{QSizeF(210, 297), QMarginsF(4, 4, 4, 4)};
@@ -296,5 +296,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIchiranHyo)
+QTEST_MAIN(TstIchiranHyo)
 #include "tst_ichiranhyo.moc"

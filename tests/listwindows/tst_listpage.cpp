@@ -58,7 +58,7 @@ int horizontalRules(const QList<DrawnItem> &items)
 }
 }  // namespace
 
-class TestListPage : public QObject {
+class TstListPage : public QObject {
     Q_OBJECT
     RecordingCanvas *m_printer = nullptr;
 
@@ -339,5 +339,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestListPage)
+QTEST_MAIN(TstListPage)
 #include "tst_listpage.moc"

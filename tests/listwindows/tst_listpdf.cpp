@@ -177,7 +177,7 @@ void TstListPdf::fromThePreview()
     Prompt::scriptMessages({Prompt::Answer::Ok});
     pdf->click();
     QCOMPARE(Prompt::recordedMessages().size(), 1);
-    QCOMPARE(Prompt::recordedMessages().first().Text, nowhere);
+    QVERIFY(Prompt::recordedMessages().first().Text.endsWith(QStringLiteral("\r\n") + nowhere));
     QVERIFY(!QFileInfo::exists(nowhere));
 
     Prompt::clearResponders();

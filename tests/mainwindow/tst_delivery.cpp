@@ -64,7 +64,7 @@ QByteArray bytesOf(const QString &path)
 
 }  // namespace
 
-class TestDelivery : public QObject {
+class TstDelivery : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -77,7 +77,7 @@ private:
     ListSetup setup;
 };
 
-void TestDelivery::init()
+void TstDelivery::init()
 {
     fx.w.reset();
     QVERIFY(fx.dir.isValid());
@@ -103,7 +103,7 @@ void TestDelivery::init()
                              "1 1/10秒まで", "1 新測地系"}));
 }
 
-void TestDelivery::folderTreeOfTwoRows()
+void TstDelivery::folderTreeOfTwoRows()
 {
     FrmMelkoMa *w = fx.start();
     MelkoState &m = MdlMelko();
@@ -169,5 +169,5 @@ void TestDelivery::folderTreeOfTwoRows()
     QCOMPARE(p.exitCode(), 0);
 }
 
-QTEST_MAIN(TestDelivery)
+QTEST_MAIN(TstDelivery)
 #include "tst_delivery.moc"

@@ -109,7 +109,7 @@ private slots:
         rec().SavePath = fx.path("gone/a.CSE");
         Prompt::scriptMessages({Prompt::Answer::Yes});
         QVERIFY(!w->ConfirmExit());
-        QCOMPARE(Prompt::recordedMessages().last().Text, fx.path("gone/a.CSE"));
+        QVERIFY(Prompt::recordedMessages().last().Text.endsWith("\r\n" + fx.path("gone/a.CSE")));
         QVERIFY(rec().DataChanged);
         QVERIFY(!QFile::exists(ini()));
     }

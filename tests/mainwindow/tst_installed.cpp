@@ -39,7 +39,9 @@ private slots:
                               "share/applications/melkova.desktop", "share/mime/packages/melkova.xml",
                               "share/icons/hicolor/16x16/apps/melkova.png",
                               "share/icons/hicolor/48x48/apps/melkova.png",
-                              "share/icons/hicolor/256x256/apps/melkova.png", "share/doc/melkova/README.md"})
+                              "share/icons/hicolor/256x256/apps/melkova.png", "share/doc/melkova/README.md",
+                              "share/doc/melkova/copyright", "share/doc/melkova/changelog.gz",
+                              "share/man/man1/melkova.1.gz", "share/man/ja/man1/melkova.1.gz"})
             QTest::newRow(p) << QString::fromLatin1(p);
     }
     void installedFiles()
@@ -49,8 +51,8 @@ private slots:
     }
 
     // The desktop offers Melkova for test files: the menu entry is valid and
-    // takes the file, and the MIME database built from the installed type
-    // maps "*.CSE" onto it.
+    // takes the file, and the MIME database built from the installed types
+    // maps "*.CSE" and the pumping-test program's "*.AQT" onto it.
     void desktopOpensTestFilesWithMelkova()
     {
         const QString desktop = prefix() + QStringLiteral("/share/applications/melkova.desktop");
@@ -58,7 +60,7 @@ private slots:
         QVERIFY(entry.open(QIODevice::ReadOnly));
         const QByteArray text = entry.readAll();
         QVERIFY(text.contains("\nExec=melkova %f\n"));
-        QVERIFY(text.contains("\nMimeType=application/x-melkova-test;\n"));
+        QVERIFY(text.contains("\nMimeType=application/x-melkova-test;application/x-melkova-pumping-test;\n"));
         QVERIFY(text.contains("\nIcon=melkova\n"));
         if (QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
             QSKIP("update-mime-database is not installed (shared-mime-info)");
@@ -74,7 +76,9 @@ private slots:
         QCOMPARE(update.exitCode(), 0);
         QFile globs(prefix() + QStringLiteral("/share/mime/globs2"));
         QVERIFY(globs.open(QIODevice::ReadOnly));
-        QVERIFY(globs.readAll().contains("application/x-melkova-test:*.cse"));  // any case
+        const QByteArray known = globs.readAll();
+        QVERIFY(known.contains("application/x-melkova-test:*.cse"));  // any case
+        QVERIFY(known.contains("application/x-melkova-pumping-test:*.aqt"));
     }
 
     // Started from the desktop with a double-clicked test file: it opens it

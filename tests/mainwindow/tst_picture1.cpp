@@ -6,7 +6,7 @@
 #include "canvas/canvas.h"
 #include "mainwindow/frmmelkoma.h"
 
-class TestPicture1 : public QObject {
+class TstPicture1 : public QObject {
     Q_OBJECT
 private slots:
     void picture1ScaleRunsUpwards();
@@ -14,7 +14,7 @@ private slots:
     void clsClearsToBackground();
 };
 
-void TestPicture1::picture1ScaleRunsUpwards()
+void TstPicture1::picture1ScaleRunsUpwards()
 {
     auto pic = MakePicture1Canvas(QSize(750, 400));
     QCOMPARE(pic->ScaleMode(), int(Canvas::ScaleUser));
@@ -38,7 +38,7 @@ void TestPicture1::picture1ScaleRunsUpwards()
     QCOMPARE(img.pixelColor(100, 100), QColor(Qt::white));
 }
 
-void TestPicture1::picture1MarkCentredOnPoint()
+void TstPicture1::picture1MarkCentredOnPoint()
 {
     auto pic = MakePicture1Canvas(QSize(750, 400));
     pic->SetFontName(FontNames::Mincho);
@@ -51,7 +51,7 @@ void TestPicture1::picture1MarkCentredOnPoint()
              qPrintable(QStringLiteral("mark centre %1,%2").arg(box.center().x()).arg(box.center().y())));
 }
 
-void TestPicture1::clsClearsToBackground()
+void TstPicture1::clsClearsToBackground()
 {
     auto pic = MakePicture1Canvas(QSize(100, 60));
     QCOMPARE(pic->Background(), QColor(Qt::white));
@@ -64,5 +64,5 @@ void TestPicture1::clsClearsToBackground()
     QCOMPARE(pic->ScaleHeight(), -200.0f);  // the scale survives Cls
 }
 
-QTEST_MAIN(TestPicture1)
+QTEST_MAIN(TstPicture1)
 #include "tst_picture1.moc"

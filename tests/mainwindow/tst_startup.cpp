@@ -88,22 +88,25 @@ private slots:
         QVERIFY2(buttons.contains(QStringLiteral("保存(&S)")), qPrintable(buttons.join(',')));
     }
 
-    void errorBoxHasAJapaneseTitle()
+    void errorBoxSaysWhatFailedAndWhy()
     {
         QTemporaryDir tmp;
         FileError err;
         QVERIFY(!WriteTextLines(tmp.filePath(QStringLiteral("ない/一覧表.txt")), {QStringLiteral("x")}, &err));
         QString title, text, detail;
         QStringList buttons;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
         whenShown<QMessageBox>([&](QMessageBox *b) {
             title = b->windowTitle();
             text = b->text();
+            icon = b->icon();
             detail = b->detailedText();
             buttons = buttonTexts(b);
         });
         Prompt::ShowFileError(nullptr, err);
-        QCOMPARE(title, QStringLiteral("保存先のフォルダがありません"));
-        QCOMPARE(text, tmp.filePath(QStringLiteral("ない/一覧表.txt")));
+        QCOMPARE(title, QStringLiteral("保存できませんでした"));
+        QCOMPARE(text, QStringLiteral("保存先のフォルダがありません。\r\n\r\n") + tmp.filePath(QStringLiteral("ない/一覧表.txt")));
+        QCOMPARE(icon, QMessageBox::Warning);
         QCOMPARE(detail, err.Detail);
         QVERIFY(!detail.isEmpty());
         QVERIFY2(buttons.contains(QStringLiteral("詳細を表示...")), qPrintable(buttons.join(',')));
@@ -156,6 +159,9 @@ private slots:
         QTEST(c.TestFile, "file");
         if (c.Do == CommandLine::Action::Error)
             QVERIFY(!c.Message.isEmpty());
+        // The same words as the command line's jobs use.
+        if (QByteArray(QTest::currentDataTag()) == "unknown option")
+            QVERIFY2(c.Message.startsWith(QStringLiteral("不明なオプションです: --colour")), qPrintable(c.Message));
     }
 
     void testFileNamedAtStartIsOpened()

@@ -267,8 +267,8 @@ private slots:
 
         const QList<Prompt::MessageRequest> shown = Prompt::recordedMessages();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.at(0).Text, path);
-        QVERIFY(!shown.at(0).Title.isEmpty());
+        QVERIFY2(shown.at(0).Text.endsWith(QStringLiteral("\r\n") + path), qPrintable(shown.at(0).Text));
+        QCOMPARE(shown.at(0).Title, QStringLiteral("保存できませんでした"));
         QVERIFY(m.Record.DataChanged);
         QCOMPARE(m.Record.SavePath, path);
         QCOMPARE(BytesOf(path), before);
@@ -315,8 +315,11 @@ private slots:
         QStringList texts;
         for (const Prompt::MessageRequest &r : Prompt::recordedMessages())
             texts << r.Text;
-        QVERIFY2(texts.contains(settingsPath), qPrintable(texts.join(QLatin1Char('|'))));
-        QVERIFY2(texts.contains(historyPath), qPrintable(texts.join(QLatin1Char('|'))));
+        const auto names = [&](const QString &path) {
+            return std::any_of(texts.begin(), texts.end(), [&](const QString &t) { return t.endsWith("\r\n" + path); });
+        };
+        QVERIFY2(names(settingsPath), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(names(historyPath), qPrintable(texts.join(QLatin1Char('|'))));
         QCOMPARE(BytesOf(settingsPath), settingsBefore);
         QCOMPARE(BytesOf(historyPath), historyBefore);
     }

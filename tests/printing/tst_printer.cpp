@@ -40,7 +40,7 @@ void drawPage(Canvas &c, const QString &label)
 
 }  // namespace
 
-class TestPrinter : public QObject {
+class TstPrinter : public QObject {
     Q_OBJECT
 private slots:
     void init()
@@ -59,7 +59,7 @@ private slots:
     void printerOfItsOwnIgnoresTheRouting();
 };
 
-void TestPrinter::resolutionAndGeometry()
+void TstPrinter::resolutionAndGeometry()
 {
     QPrinter &p = ProgramPrinter();
     QCOMPARE(&p, &ProgramPrinter());
@@ -78,7 +78,7 @@ void TestPrinter::resolutionAndGeometry()
     QVERIFY(qAbs(c.PixelsPerUnitX() - 600 / 25.4) < 1e-6);
 }
 
-void TestPrinter::onePrintJobPerPage()
+void TstPrinter::onePrintJobPerPage()
 {
     QTemporaryDir dir;
     SetPrinterOutputFile(dir.filePath(QStringLiteral("job-%1.pdf")));
@@ -98,7 +98,7 @@ void TestPrinter::onePrintJobPerPage()
         QCOMPARE(pdfPageCount(f), 1);
 }
 
-void TestPrinter::endDocWithoutDrawingPrintsNothing()
+void TstPrinter::endDocWithoutDrawingPrintsNothing()
 {
     QTemporaryDir dir;
     SetPrinterOutputFile(dir.filePath(QStringLiteral("empty.pdf")));
@@ -110,7 +110,7 @@ void TestPrinter::endDocWithoutDrawingPrintsNothing()
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("empty.pdf"))));
 }
 
-void TestPrinter::unreachableOutputIsReported()
+void TstPrinter::unreachableOutputIsReported()
 {
     SetPrinterOutputFile(QStringLiteral("/nonexistent-melko-folder/page-%1.pdf"));
     Canvas &c = PrinterTarget();
@@ -128,7 +128,7 @@ void TestPrinter::unreachableOutputIsReported()
     QCOMPARE(pdfPageCount(dir.filePath(QStringLiteral("again.pdf"))), 1);
 }
 
-void TestPrinter::noPrinterInstalledIsReported()
+void TstPrinter::noPrinterInstalledIsReported()
 {
     SetPrinterOutputFile(QString());
     if (!QPrinterInfo::availablePrinters().isEmpty())
@@ -141,7 +141,7 @@ void TestPrinter::noPrinterInstalledIsReported()
     QCOMPARE(PrintedJobCount(), 0);
 }
 
-void TestPrinter::testsCanRecordPrintedPages()
+void TstPrinter::testsCanRecordPrintedPages()
 {
     RecordingCanvas rec;
     SetPrinterTargetForTests(&rec);
@@ -155,7 +155,7 @@ void TestPrinter::testsCanRecordPrintedPages()
     QCOMPARE(&PrinterTarget(), static_cast<Canvas *>(&ProgramPrinterCanvas()));
 }
 
-void TestPrinter::printerOfItsOwnIgnoresTheRouting()
+void TstPrinter::printerOfItsOwnIgnoresTheRouting()
 {
     // A PDF drawn on a printer of its own goes where that printer says,
     // whatever the program printer's routing, and is no job of the program's.
@@ -173,5 +173,5 @@ void TestPrinter::printerOfItsOwnIgnoresTheRouting()
     QCOMPARE(PrintedJobCount(), 0);
 }
 
-QTEST_MAIN(TestPrinter)
+QTEST_MAIN(TstPrinter)
 #include "tst_printer.moc"

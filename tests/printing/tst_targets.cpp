@@ -49,7 +49,7 @@ void drawSamplePage(Canvas &c, float fontScale = 1)
 
 }  // namespace
 
-class TestTargets : public QObject {
+class TstTargets : public QObject {
     Q_OBJECT
 private slots:
     void scaleModesOnPrinterLikeTarget();
@@ -62,7 +62,7 @@ private slots:
     void pageDrawnTwiceAfterClsIsTheSame();
 };
 
-void TestTargets::scaleModesOnPrinterLikeTarget()
+void TstTargets::scaleModesOnPrinterLikeTarget()
 {
     RecordingCanvas c(QSizeF(210, 297), QMarginsF(5, 4, 5, 4));
     c.SetScaleMode(Canvas::ScaleTwips);
@@ -84,7 +84,7 @@ void TestTargets::scaleModesOnPrinterLikeTarget()
     QCOMPARE(c.ScaleLeft(), 0.0f);
 }
 
-void TestTargets::previewScaleInstalledInMillimetres()
+void TstTargets::previewScaleInstalledInMillimetres()
 {
     auto previewImage = MakePreviewCanvas(QSize(600, 848));
     ImageCanvas &preview = *previewImage;
@@ -100,7 +100,7 @@ void TestTargets::previewScaleInstalledInMillimetres()
     QCOMPARE(preview.ToDevice(210, 297), QPointF(300, 424));
 }
 
-void TestTargets::fontStandIns_data()
+void TstTargets::fontStandIns_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("family");
@@ -110,7 +110,7 @@ void TestTargets::fontStandIns_data()
     QTest::newRow("vertical gothic") << FontNames::VerticalGothic << QStringLiteral("IPAGothic");
 }
 
-void TestTargets::fontStandIns()
+void TstTargets::fontStandIns()
 {
     QFETCH(QString, name);
     QFETCH(QString, family);
@@ -122,7 +122,7 @@ void TestTargets::fontStandIns()
         QCOMPARE(QFontInfo(QFont(name, 10)).family(), family);
 }
 
-void TestTargets::metricsAgreeAcrossTargets()
+void TstTargets::metricsAgreeAcrossTargets()
 {
     // Widths depend on the font and the page, not on the target: the
     // recording canvas measures as the printer does, and so does the preview.
@@ -148,7 +148,7 @@ void TestTargets::metricsAgreeAcrossTargets()
     }
 }
 
-void TestTargets::previewTextKeepsItsShareOfThePage()
+void TstTargets::previewTextKeepsItsShareOfThePage()
 {
     // FontScale = client width / paper width: the preview's text then covers
     // the same share of its width as on paper.
@@ -169,7 +169,7 @@ void TestTargets::previewTextKeepsItsShareOfThePage()
              qPrintable(QStringLiteral("%1 vs %2").arg(sharePreview).arg(sharePaper)));
 }
 
-void TestTargets::verticalFormTurnsGlyphCounterClockwise()
+void TstTargets::verticalFormTurnsGlyphCounterClockwise()
 {
     // "Ｌ" upright has its long stroke at the left and its foot at the
     // bottom; a quarter turn counter-clockwise puts the long stroke along the
@@ -212,7 +212,7 @@ void TestTargets::verticalFormTurnsGlyphCounterClockwise()
     QCOMPARE(ink(upright, QRect(QPoint(um.x() + 2, ub.top()), QPoint(ub.right(), um.y() - 2))), 0);
 }
 
-void TestTargets::pageDrawnTwiceAfterClsIsTheSame()
+void TstTargets::pageDrawnTwiceAfterClsIsTheSame()
 {
     auto previewImage = MakePreviewCanvas(QSize(480, 340));
     ImageCanvas &preview = *previewImage;
@@ -227,5 +227,5 @@ void TestTargets::pageDrawnTwiceAfterClsIsTheSame()
     QVERIFY(InkBox(first, preview.Background().rgb()).width() > 300);
 }
 
-QTEST_MAIN(TestTargets)
+QTEST_MAIN(TstTargets)
 #include "tst_targets.moc"

@@ -30,7 +30,7 @@ QStringList expectedLines(const QString &name)
 }
 }  // namespace
 
-class TestListCompile : public QObject {
+class TstListCompile : public QObject {
     Q_OBJECT
 private slots:
     void textFileOfFixtureSeries_data()
@@ -267,5 +267,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestListCompile)
+QTEST_GUILESS_MAIN(TstListCompile)
 #include "tst_listcompile.moc"

@@ -32,7 +32,7 @@ bool sameRows(const StratumTable &a, const StratumTable &b)
 }
 }  // namespace
 
-class TestStratum : public QObject {
+class TstStratum : public QObject {
     Q_OBJECT
 private slots:
     void stratumAt_data()
@@ -270,5 +270,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStratum)
+QTEST_GUILESS_MAIN(TstStratum)
 #include "tst_stratum.moc"
