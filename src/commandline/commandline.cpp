@@ -44,6 +44,13 @@ const QString Usage = QStringLiteral(
     "終了コードは、すべて作成できたとき（--check ではエラーも除かれる試験もない\n"
     "とき）0、そうでないとき 1、引数が正しくないとき 2 です。\n");
 
+// A complaint about the arguments, as the terminal shows it: the program's
+// name, the complaint, and where the usage text is.
+QString complaintText(const QString &complaint)
+{
+    return QStringLiteral("melkova: ") + complaint + QStringLiteral("\n使い方は melkova --help で表示します。\n");
+}
+
 struct Job {
     QString Kind;        // "--xml", "--pdf", "--deliver", "--help"
     QStringList Operands;
@@ -272,6 +279,31 @@ private:
 
 }  // namespace
 
+CommandLine ParseCommandLine(const QStringList &arguments)
+{
+    const auto error = [](const QString &why) {
+        CommandLine e;
+        e.Do = CommandLine::Action::Error;
+        e.Message = complaintText(why);
+        return e;
+    };
+    CommandLine c;
+    bool options = true;  // after "--" every argument is a file name
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (options && a == QLatin1String("--")) {
+            options = false;
+        } else if (options && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            return error(QStringLiteral("不明なオプションです: %1").arg(a));
+        } else if (!c.TestFile.isEmpty()) {
+            return error(QStringLiteral("開く試験ファイルは一つです。"));
+        } else {
+            c.TestFile = QFileInfo(a).absoluteFilePath();
+        }
+    }
+    return c;
+}
+
 bool IsCommandLineJob(int argc, char **argv)
 {
     // Qt's own options ("-platform", "-style" …) have one dash and still
@@ -288,8 +320,7 @@ int RunCommandLine(const QStringList &args, const QString &programFolder, QTextS
     Job job;
     const QString complaint = parseJob(args, job);
     if (!complaint.isEmpty()) {
-        err << QStringLiteral("melkova: ") << complaint << '\n'
-            << QStringLiteral("使い方は melkova --help で表示します。") << '\n' << Qt::flush;
+        err << complaintText(complaint) << Qt::flush;
         return CommandLineBadArguments;
     }
     if (job.Kind == QLatin1String("--help")) {

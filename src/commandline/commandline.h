@@ -15,6 +15,17 @@ class QTextStream;
 
 enum CommandLineExit { CommandLineDone = 0, CommandLinePartial = 1, CommandLineBadArguments = 2 };
 
+// What the arguments ask of the window: the test file to open at start, if
+// any, or the complaint for the terminal (with the same words and the same
+// pointer to --help as the jobs). `arguments[0]` is the program.
+struct CommandLine {
+    enum class Action { Window, Error };
+    Action Do = Action::Window;
+    QString TestFile;
+    QString Message;
+};
+CommandLine ParseCommandLine(const QStringList &arguments);
+
 // Whether the arguments ask for a job rather than the window: the first
 // argument is a long option ("--xml" …) or "-h".
 bool IsCommandLineJob(int argc, char **argv);

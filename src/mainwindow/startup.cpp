@@ -123,33 +123,6 @@ bool PrepareApplication()
     return loaded || !qtbase.isEmpty();
 }
 
-CommandLine ParseCommandLine(const QStringList &arguments)
-{
-    const QString usage = QStringLiteral("使い方: melkova [試験ファイル.CSE]\n"
-                                         "  試験ファイルを指定すると、その試験を開いて起動します。\n");
-    const auto error = [&](const QString &why) {
-        CommandLine e;
-        e.Do = CommandLine::Action::Error;
-        e.Message = why + QLatin1Char('\n') + usage;
-        return e;
-    };
-    CommandLine c;
-    bool options = true;  // after "--" every argument is a file name
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        if (options && a == QLatin1String("--")) {
-            options = false;
-        } else if (options && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            return error(QStringLiteral("不明なオプションです: ") + a);
-        } else if (!c.TestFile.isEmpty()) {
-            return error(QStringLiteral("開く試験ファイルは一つです。"));
-        } else {
-            c.TestFile = QFileInfo(a).absoluteFilePath();
-        }
-    }
-    return c;
-}
-
 QWidget *StartMainWindowAt(const ProgramPlaces &places, bool show)
 {
     PrepareFileWrites();

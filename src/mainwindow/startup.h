@@ -15,15 +15,6 @@ void StartFontWarmUp();
 // True when Qt's Japanese translations were found.
 bool PrepareApplication();
 
-// What the command line asks for. Each option is one Action; main() runs it.
-struct CommandLine {
-    enum class Action { Window, Error };
-    Action Do = Action::Window;
-    QString TestFile;  // Window: the test file to open at start, if any
-    QString Message;   // Error: the text for the terminal
-};
-CommandLine ParseCommandLine(const QStringList &arguments);  // arguments[0] is the program
-
 // Builds and shows the main window FrmMelkoMa after the start-up sequence,
 // with the program's files where ChoosePlaces puts them. Returns the window
 // (owned by the caller).

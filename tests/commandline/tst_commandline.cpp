@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <algorithm>
 #include "support/support_pdf.h"
+#include "commandline/commandline.h"
 #include "record/cp932.h"
 #include "delivery/delivery.h"
 #include "record/listtable.h"
@@ -47,6 +48,9 @@ private slots:
     void pdfOfATest();
     void deliveryFromTheProgramFoldersSetUp();
     void deliveryIntoAFileIsPartial();
+    // What the arguments ask of the window.
+    void windowArguments_data();
+    void windowArguments();
 
 private:
     Run run(const QStringList &args);
@@ -266,6 +270,34 @@ void TstCommandLine::deliveryIntoAFileIsPartial()
     QCOMPARE(r.Out, QString());
     QVERIFY2(r.Err.contains("電子成果品を作成できません: afile（同じ名前のファイルがあるため、フォルダを作れません）"),
              qPrintable(r.Err));
+}
+
+void TstCommandLine::windowArguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("file");
+    const QString cwd = QDir::currentPath() + QLatin1Char('/');
+    QTest::newRow("nothing") << QStringList{"melkova"} << true << QString();
+    QTest::newRow("a test file") << QStringList{"melkova", "試験01.CSE"} << true << cwd + "試験01.CSE";
+    QTest::newRow("absolute") << QStringList{"melkova", "/data/a.CSE"} << true << "/data/a.CSE";
+    QTest::newRow("a name like an option") << QStringList{"melkova", "--", "-x.CSE"} << true << cwd + "-x.CSE";
+    QTest::newRow("unknown option") << QStringList{"melkova", "--colour"} << false << QString();
+    QTest::newRow("two files") << QStringList{"melkova", "a.CSE", "b.CSE"} << false << QString();
+    QTest::newRow("two files, one after --") << QStringList{"melkova", "a.CSE", "--", "b.CSE"} << false << QString();
+}
+void TstCommandLine::windowArguments()
+{
+    QFETCH(QStringList, args);
+    const CommandLine c = ParseCommandLine(args);
+    QTEST(c.Do == CommandLine::Action::Window, "ok");
+    QTEST(c.TestFile, "file");
+    if (c.Do == CommandLine::Action::Error)
+        QVERIFY(!c.Message.isEmpty());
+    // The same words and the same pointer to the usage text as the jobs.
+    if (QByteArray(QTest::currentDataTag()) == "unknown option")
+        QVERIFY2(c.Message.startsWith(QStringLiteral("melkova: 不明なオプションです: --colour\n使い方は melkova --help")),
+                 qPrintable(c.Message));
 }
 
 QTEST_GUILESS_MAIN(TstCommandLine)

@@ -137,33 +137,6 @@ private slots:
         QCOMPARE(Prompt::recordedMessages().size(), 1);  // the exit question, no error
     }
 
-    void commandLine_data()
-    {
-        QTest::addColumn<QStringList>("args");
-        QTest::addColumn<bool>("ok");
-        QTest::addColumn<QString>("file");
-        const QString cwd = QDir::currentPath() + QLatin1Char('/');
-        QTest::newRow("nothing") << QStringList{"melkova"} << true << QString();
-        QTest::newRow("a test file") << QStringList{"melkova", "試験01.CSE"} << true << cwd + "試験01.CSE";
-        QTest::newRow("absolute") << QStringList{"melkova", "/data/a.CSE"} << true << "/data/a.CSE";
-        QTest::newRow("a name like an option") << QStringList{"melkova", "--", "-x.CSE"} << true << cwd + "-x.CSE";
-        QTest::newRow("unknown option") << QStringList{"melkova", "--colour"} << false << QString();
-        QTest::newRow("two files") << QStringList{"melkova", "a.CSE", "b.CSE"} << false << QString();
-        QTest::newRow("two files, one after --") << QStringList{"melkova", "a.CSE", "--", "b.CSE"} << false << QString();
-    }
-    void commandLine()
-    {
-        QFETCH(QStringList, args);
-        const CommandLine c = ParseCommandLine(args);
-        QTEST(c.Do == CommandLine::Action::Window, "ok");
-        QTEST(c.TestFile, "file");
-        if (c.Do == CommandLine::Action::Error)
-            QVERIFY(!c.Message.isEmpty());
-        // The same words as the command line's jobs use.
-        if (QByteArray(QTest::currentDataTag()) == "unknown option")
-            QVERIFY2(c.Message.startsWith(QStringLiteral("不明なオプションです: --colour")), qPrintable(c.Message));
-    }
-
     void testFileNamedAtStartIsOpened()
     {
         WindowFixture f;
