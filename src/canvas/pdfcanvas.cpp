@@ -142,7 +142,7 @@ void PdfCanvas::drawText(const DrawnItem &item)
     m_painter->restore();
 }
 
-bool PdfCanvas::EndDoc()
+bool PdfCanvas::EndPage()
 {
     m_pageOpen = false;
     return !m_failed;

@@ -39,7 +39,10 @@ public:
     void Cls() override {}
     // Ends the page drawn so far; the next drawing begins a new page of the
     // same document. A page with nothing drawn is not a page.
-    bool EndDoc() override;
+    bool EndPage();
+    // What ends a printed page's job ends a page here, so that one drawing
+    // routine serves paper and PDF alike: EndPage.
+    bool EndDoc() override { return EndPage(); }
     // Ends the document. False when it could not be written; ErrorText()
     // says why. Nothing can be drawn afterwards.
     bool Finish();
@@ -66,7 +69,7 @@ private:
 };
 
 // A whole document in memory: `drawPages` draws its pages, each ended by
-// EndDoc. Empty, with *error saying why, when it could not be made.
+// EndPage (or EndDoc, as a page drawn for paper is). Empty, with *error saying why, when it could not be made.
 QByteArray PdfDocumentBytes(const QString &title, const std::function<void(PdfCanvas &)> &drawPages,
                             QString *error);
 

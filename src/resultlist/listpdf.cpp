@@ -31,7 +31,7 @@ QByteArray ListPdfBytes(const ListSetup &setup, const ListTable &table, const QS
             page.PageLabel = ListPageLabel(first, page.ListRowsPerPage, pageCount);
             pdf.SetScaleMode(Canvas::ScaleMillimetres);
             DrawListPage(ListPage(pdf, page, pageLeft), page, setup, table, organisation);
-            pdf.EndDoc();
+            pdf.EndPage();
         }
     }, error);
 }
