@@ -37,7 +37,8 @@ private slots:
         Prompt::ShowFileError(nullptr, FileError());  // nothing for no error
         const auto &shown = Prompt::recordedMessages();
         QCOMPARE(shown.size(), 3);
-        QCOMPARE(shown[2].Text, QStringLiteral("ファイルが書き込み禁止です。\r\n\r\n/x/y.CSE"));
+        // The path as the system writes paths.
+        QCOMPARE(shown[2].Text, QStringLiteral("ファイルが書き込み禁止です。\r\n\r\n") + QDir::toNativeSeparators("/x/y.CSE"));
         QCOMPARE(shown[2].Title, QStringLiteral("保存できませんでした"));
         QCOMPARE(shown[2].Symbol, Prompt::Icon::Warning);
         err.Reading = true;
@@ -45,7 +46,7 @@ private slots:
         Prompt::ShowFileError(nullptr, err);
         QCOMPARE(shown.size(), 4);
         QCOMPARE(shown[3].Title, QStringLiteral("開けません"));
-        QCOMPARE(shown[3].Text, QStringLiteral("ファイルがありません。\r\n\r\n/x/y.CSE"));
+        QCOMPARE(shown[3].Text, QStringLiteral("ファイルがありません。\r\n\r\n") + QDir::toNativeSeparators("/x/y.CSE"));
         Prompt::scriptFiles({});
         QVERIFY(Prompt::file(nullptr, Prompt::FileRequest()).Cancelled);
         Prompt::clearResponders();

@@ -380,7 +380,7 @@ void TstFrmBorExchange::failedWritesAreReported()
     Prompt::scriptMessages({Prompt::Answer::Ok});
     w.CmdBEDfile()->click();
     QCOMPARE(Prompt::recordedMessages().size(), 1);
-    QVERIFY(Prompt::recordedMessages().first().Text.endsWith(QStringLiteral("\r\n") + badPath));
+    QVERIFY(Prompt::recordedMessages().first().Text.endsWith(QStringLiteral("\r\n") + QDir::toNativeSeparators(badPath)));
     QCOMPARE(Prompt::recordedMessages().first().Title, QStringLiteral("保存できませんでした"));
     QVERIFY(w.isVisible());
 
@@ -391,7 +391,7 @@ void TstFrmBorExchange::failedWritesAreReported()
     w.TxbHyodai(2)->setText(QStringLiteral("大事な値"));
     w.CmdOK()->click();
     QCOMPARE(Prompt::recordedMessages().size(), 1);
-    QVERIFY(Prompt::recordedMessages().first().Text.endsWith(QStringLiteral("\r\n") + ini()));
+    QVERIFY(Prompt::recordedMessages().first().Text.endsWith(QStringLiteral("\r\n") + QDir::toNativeSeparators(ini())));
     QVERIFY(w.isVisible());
     QCOMPARE(w.TxbHyodai(2)->text(), QStringLiteral("大事な値"));
 }

@@ -1,3 +1,4 @@
+#include <QDir>
 // The exit prompt: each answer, the saves it makes, and the program-folder
 // files it writes ("CSTSET.INI", "PERMITEM.TXT"); the history lists.
 #include <QComboBox>
@@ -109,7 +110,7 @@ private slots:
         rec().SavePath = fx.path("gone/a.CSE");
         Prompt::scriptMessages({Prompt::Answer::Yes});
         QVERIFY(!w->ConfirmExit());
-        QVERIFY(Prompt::recordedMessages().last().Text.endsWith("\r\n" + fx.path("gone/a.CSE")));
+        QVERIFY(Prompt::recordedMessages().last().Text.endsWith("\r\n" + QDir::toNativeSeparators(fx.path("gone/a.CSE"))));
         QVERIFY(rec().DataChanged);
         QVERIFY(!QFile::exists(ini()));
     }

@@ -532,7 +532,7 @@ private slots:
         Prompt::scriptFiles({Chosen(bad)});
         w->SaveAsCommand();
         QCOMPARE(Prompt::recordedMessages().size(), 1);
-        QCOMPARE(Prompt::recordedMessages()[0].Text, QStringLiteral("保存先のフォルダがありません。\r\n\r\n") + bad);
+        QCOMPARE(Prompt::recordedMessages()[0].Text, QStringLiteral("保存先のフォルダがありません。\r\n\r\n") + QDir::toNativeSeparators(bad));
         QCOMPARE(Prompt::recordedMessages()[0].Title, QStringLiteral("保存できませんでした"));
         QVERIFY(rec().DataChanged);
         QCOMPARE(rec().SavePath, QString());

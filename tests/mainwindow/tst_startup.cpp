@@ -105,7 +105,7 @@ private slots:
         });
         Prompt::ShowFileError(nullptr, err);
         QCOMPARE(title, QStringLiteral("保存できませんでした"));
-        QCOMPARE(text, QStringLiteral("保存先のフォルダがありません。\r\n\r\n") + tmp.filePath(QStringLiteral("ない/一覧表.txt")));
+        QCOMPARE(text, QStringLiteral("保存先のフォルダがありません。\r\n\r\n") + QDir::toNativeSeparators(tmp.filePath(QStringLiteral("ない/一覧表.txt"))));
         QCOMPARE(icon, QMessageBox::Warning);
         QCOMPARE(detail, err.Detail);
         QVERIFY(!detail.isEmpty());
