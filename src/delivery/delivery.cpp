@@ -12,12 +12,83 @@
 #include <QHash>
 #include <QLockFile>
 #include <QThread>
-#include <QThreadPool>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
+
+// The delivery's workers: up to `threads` threads taking tasks in order
+// from one queue. Tasks go over and their captures are freed under the
+// queue's own mutex, which the thread sanitizer sees (Qt's pool hands them
+// over under a lock it cannot see).
+class WorkerPool {
+public:
+    explicit WorkerPool(int threads) : m_threads(qMax(1, threads)) {}
+    ~WorkerPool() { waitForDone(); }
+    WorkerPool(const WorkerPool &) = delete;
+    WorkerPool &operator=(const WorkerPool &) = delete;
+
+    void start(std::function<void()> task)
+    {
+        {
+            std::lock_guard<std::mutex> g(m_mutex);
+            m_queue.push_back(std::move(task));
+        }
+        if (int(m_workers.size()) < m_threads)
+            m_workers.emplace_back([this] { work(); });
+        else
+            m_wake.notify_one();
+    }
+    // Drops the tasks not yet begun.
+    void clear()
+    {
+        std::lock_guard<std::mutex> g(m_mutex);
+        m_queue.clear();
+    }
+    // Runs what is queued, then ends the workers.
+    void waitForDone()
+    {
+        {
+            std::lock_guard<std::mutex> g(m_mutex);
+            m_closing = true;
+        }
+        m_wake.notify_all();
+        for (std::thread &t : m_workers)
+            t.join();
+        m_workers.clear();
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::unique_lock<std::mutex> l(m_mutex);
+                m_wake.wait(l, [this] { return m_closing || !m_queue.empty(); });
+                if (m_queue.empty())
+                    return;
+                task = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            task();
+            std::lock_guard<std::mutex> g(m_mutex);
+            task = nullptr;  // its captures go while the queue is held
+        }
+    }
+
+    const int m_threads;
+    std::vector<std::thread> m_workers;  // touched by the delivering thread only
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_queue;
+    bool m_closing = false;
+};
 
 FileError folderError(const QString &path, const QString &description)
 {
@@ -367,8 +438,7 @@ DeliveryResult WriteDelivery(const DeliveryPlan &plan, const AppSettings &settin
         return false;
     };
     {
-        QThreadPool pool;
-        pool.setMaxThreadCount(qMax(1, hooks.Threads > 0 ? hooks.Threads : QThread::idealThreadCount()));
+        WorkerPool pool(hooks.Threads > 0 ? hooks.Threads : QThread::idealThreadCount());
         if (withList)
             pool.start([&] {
                 if (!s.Stop) {
