@@ -138,7 +138,7 @@ void BenchSheetPdf::surveyDelivery()
         const DeliveryResult result = WriteDelivery(plan, set, info, hooks);
         ms += timer.elapsed();
         ++runs;
-        QCOMPARE(result.Written.size(), 201);
+        QVERIFY(result.Complete());
     }
     m_deliveryMs[threads] = double(ms) / runs;
 }
@@ -161,8 +161,8 @@ void BenchSheetPdf::deliverySpeedUp()
         const DeliveryPlan plan = PlanDelivery(DeliveryRowsOf(setup), dir.filePath(QStringLiteral("out")), set);
         const DeliveryResult result = WriteDelivery(plan, set, info, hooks);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
-        if (result.Written.size() != 201)
-            qFatal("delivery incomplete");
+        if (!result.Complete())
+            qFatal("delivery incomplete: %d files", int(result.Written.size()));
         return ms;
     };
     run(n);  // fonts and files warm
