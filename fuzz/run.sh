@@ -61,8 +61,11 @@ UBSAN_EXTRA=""
 [ "${FUZZ_SKIP_KNOWN:-0}" = 1 ] && UBSAN_EXTRA="suppressions=$ROOT/fuzz/known-findings.supp"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_EXTRA:+:$UBSAN_EXTRA}"
 export QT_QPA_PLATFORM=offscreen
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/melko-xdg}
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# A runtime folder of this run's own (mktemp makes it private), unless given.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/melko-fuzz.XXXXXX")
+fi
+export XDG_RUNTIME_DIR
 
 LOGS=$BUILD/logs
 mkdir -p "$LOGS" "$BUILD/artifacts"

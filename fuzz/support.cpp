@@ -48,8 +48,13 @@ void FuzzInitGui(bool widgets)
     if (QCoreApplication::instance())
         return;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("XDG_RUNTIME_DIR", "/tmp/melko-xdg", 0);
-    QDir().mkpath(QStringLiteral("/tmp/melko-xdg"));
+    // Qt wants a runtime folder of the user's own: a fresh private one,
+    // never a fixed name in the shared /tmp that another user could own.
+    if (!getenv("XDG_RUNTIME_DIR")) {
+        static char runtime[] = "/tmp/melko-fuzz-XXXXXX";
+        if (mkdtemp(runtime))
+            setenv("XDG_RUNTIME_DIR", runtime, 0);
+    }
     static int argc = 1;
     static char name[] = "melko-fuzz";
     static char *argv[] = {name, nullptr};
