@@ -231,13 +231,13 @@ private:
     QString file(const QString &name) const { return m_folder + name; }
 
     // "--boring 2=12A": the second row of the set-up becomes BRG0012A.
-    bool numberBoring(QVector<DeliveryRow> &rows, const QString &spec)
+    bool numberBoring(QVector<DeliveryRow> &rows, const QString &assignment)
     {
         static const QRegularExpression form(QStringLiteral("^([1-5])=([0-9]{1,4})([Aa]?)$"));
-        const QRegularExpressionMatch m = form.match(spec);
+        const QRegularExpressionMatch m = form.match(assignment);
         const int number = m.hasMatch() ? m.captured(2).toInt() : 0;
         if (number < 1 || number > BoringNumberMax) {
-            error(QStringLiteral("--boring は 系列=番号 です（例 2=12、既存孔は 2=12A）: %1").arg(spec));
+            error(QStringLiteral("--boring は 系列=番号 です（例 2=12、既存孔は 2=12A）: %1").arg(assignment));
             return false;
         }
         for (DeliveryRow &r : rows)
